@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
@@ -9,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -214,6 +219,70 @@ class TScreenDialogs : public TDialogService {
     return ok;
   }
 
+  bool SelectFolder(const QString& title, QString& value) override {
+    if (Headless()) {
+      ReportHeadless(TDialogKind::FolderDialog, title, value);
+      return false;
+    }
+    const QString chosen =
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, value);
+    if (chosen.isEmpty()) return false;
+    value = QDir::toNativeSeparators(chosen);
+    return true;
+  }
+
+  bool SelectFile(const QString& title, const QString& filter, QString& value) override {
+    if (Headless()) {
+      ReportHeadless(TDialogKind::FileDialog, title, value);
+      return false;
+    }
+    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
+                                                        value, NameFiltersOf(filter).join(";;"));
+    if (chosen.isEmpty()) return false;
+    value = QDir::toNativeSeparators(chosen);
+    return true;
+  }
+
+  bool SelectPicture(const QString& title, const QString& filter, const QString& defaultName,
+                     const QString& defaultExt, QString& value) override {
+    if (Headless()) {
+      ReportHeadless(TDialogKind::PictureDialog, title, value);
+      return false;
+    }
+    // Qt's own file dialog, so that a preview can stand beside the file list.
+    QFileDialog dlg(QApplication::activeWindow(), title);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilters(NameFiltersOf(filter));
+    dlg.setDefaultSuffix(defaultExt);
+    if (value.isEmpty()) {
+      dlg.selectFile(defaultName);
+    } else {
+      dlg.setDirectory(QFileInfo(value).absolutePath());
+      dlg.selectFile(value);
+    }
+    auto* preview = new QLabel(&dlg);
+    preview->setObjectName("lblPreview");
+    preview->setFixedSize(160, 160);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) {
+      grid->addWidget(preview, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
+    }
+    QObject::connect(&dlg, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+      const QPixmap picture(path);
+      if (picture.isNull()) {
+        preview->setText(Tr("(geen voorbeeld)"));
+      } else {
+        preview->setPixmap(picture.scaled(preview->size() - QSize(4, 4), Qt::KeepAspectRatio,
+                                          Qt::SmoothTransformation));
+      }
+    });
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+    value = QDir::toNativeSeparators(dlg.selectedFiles().first());
+    return true;
+  }
+
  private:
   void Box(TDialogKind kind, QMessageBox::Icon icon, const QString& title, const QString& text) {
     if (Headless()) {
@@ -263,6 +332,12 @@ QString DialogKindName(TDialogKind kind) {
       return "yesnoalways";
     case TDialogKind::InputText:
       return "input";
+    case TDialogKind::FolderDialog:
+      return "folder";
+    case TDialogKind::FileDialog:
+      return "file";
+    case TDialogKind::PictureDialog:
+      return "picture";
   }
   return "dialog";
 }
@@ -281,6 +356,25 @@ QSize ConfirmDialogSize(const QString& question) {
   TfrmJaNee dlg;
   dlg.Layout(question, true);
   return dlg.size();
+}
+
+QStringList NameFiltersOf(const QString& filter) {
+  QStringList result;
+  const QStringList parts = filter.split('|');
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i].trimmed();
+    // A description that names its patterns already ("All (*.bmp;*.ico)") loses them here:
+    // they are added again below in the form Qt reads.
+    if (description.endsWith(')') && description.contains('(')) {
+      description = description.left(description.lastIndexOf('(')).trimmed();
+    }
+    QStringList patterns;
+    for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+      patterns << p.trimmed();
+    }
+    result << description + " (" + patterns.join(' ') + ")";
+  }
+  return result;
 }
 
 int ConfirmClientWidth(int labelLeft, int labelWidth, int yesWidth, int noWidth) {
@@ -417,6 +511,28 @@ bool TScriptedDialogs::InputText(const QString& title, const QString& prompt, QS
   if (a.answer != TDialogAnswer::Ok && a.answer != TDialogAnswer::Yes) return false;
   if (a.hasText) value = a.text;
   return true;
+}
+
+bool TScriptedDialogs::TakeChoice(TDialogKind kind, const QString& title, QString& value) {
+  Record(kind, title, value, false);
+  TQueued a;
+  if (!Take(a)) return false;
+  if (a.answer != TDialogAnswer::Ok && a.answer != TDialogAnswer::Yes) return false;
+  if (a.hasText) value = a.text;
+  return true;
+}
+
+bool TScriptedDialogs::SelectFolder(const QString& title, QString& value) {
+  return TakeChoice(TDialogKind::FolderDialog, title, value);
+}
+
+bool TScriptedDialogs::SelectFile(const QString& title, const QString&, QString& value) {
+  return TakeChoice(TDialogKind::FileDialog, title, value);
+}
+
+bool TScriptedDialogs::SelectPicture(const QString& title, const QString&, const QString&,
+                                     const QString&, QString& value) {
+  return TakeChoice(TDialogKind::PictureDialog, title, value);
 }
 
 }  // namespace hb

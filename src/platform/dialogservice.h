@@ -25,6 +25,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace hb {
 
@@ -38,7 +39,10 @@ enum class TDialogKind {
   QuestionCancel,  // Yes / No / Cancel message box
   Confirm,         // the program's confirmation dialog (title "Bevestiging"), Ja / Nee
   YesNoAlways,     // Ja / Nee / Altijd Ja / Altijd Nee; closing the window cancels
-  InputText        // one line of text, OK / Cancel
+  InputText,       // one line of text, OK / Cancel
+  FolderDialog,    // choose a folder
+  FileDialog,      // choose an existing file
+  PictureDialog    // choose a picture file, with a preview
 };
 
 class TDialogService {
@@ -58,7 +62,22 @@ class TDialogService {
   virtual TDialogAnswer YesNoAlways(const QString& title, const QString& text) = 0;
   // Asks for one line of text, starting from value; true and the new value on OK.
   virtual bool InputText(const QString& title, const QString& prompt, QString& value) = 0;
+
+  // Folder, file and picture choices. `value` is where the dialog starts (empty: anywhere)
+  // and receives the choice; true on OK. Filters are written as pairs of description and
+  // patterns separated by "|": "Logbestanden|*.log|Alle bestanden|*.*".
+  virtual bool SelectFolder(const QString& title, QString& value) = 0;
+  virtual bool SelectFile(const QString& title, const QString& filter, QString& value) = 0;
+  // Shows a preview of the file under the cursor; a name typed without extension gets
+  // defaultExt, and defaultName is proposed when value is empty.
+  virtual bool SelectPicture(const QString& title, const QString& filter,
+                             const QString& defaultName, const QString& defaultExt,
+                             QString& value) = 0;
 };
+
+// "Logbestanden | *.log | Alle bestanden | *.*" as Qt name filters:
+// {"Logbestanden (*.log)", "Alle bestanden (*.*)"}; ";" between patterns becomes a blank.
+QStringList NameFiltersOf(const QString& filter);
 
 // The current service: the installed one, else the on-screen service (or the scripted one
 // that the environment variables above ask for).
@@ -89,8 +108,9 @@ class TScriptedDialogs : public TDialogService {
   ~TScriptedDialogs() override;
 
   // Answers are used in order. An OK box takes no answer. When the queue is empty a question
-  // gets its default (the default button; Cancel for YesNoAlways, QuestionCancel and
-  // InputText). Always / Never given to a Yes/No question count as Yes / No, Cancel as No.
+  // gets its default (the default button; Cancel for YesNoAlways, QuestionCancel, InputText
+  // and the folder, file and picture dialogs, which record their start value as text and
+  // take a queued text as the choice). Always / Never given to a Yes/No question count as Yes / No, Cancel as No.
   void Queue(TDialogAnswer answer);
   void QueueText(const QString& text);  // an OK answer to InputText with this value
   // Queues a comma-separated list: yes (ja), no (nee), always, never, ok, cancel, text:<value>.
@@ -114,8 +134,13 @@ class TScriptedDialogs : public TDialogService {
   bool Confirm(const QString& text, bool defaultYes) override;
   TDialogAnswer YesNoAlways(const QString& title, const QString& text) override;
   bool InputText(const QString& title, const QString& prompt, QString& value) override;
+  bool SelectFolder(const QString& title, QString& value) override;
+  bool SelectFile(const QString& title, const QString& filter, QString& value) override;
+  bool SelectPicture(const QString& title, const QString& filter, const QString& defaultName,
+                     const QString& defaultExt, QString& value) override;
 
  private:
+  bool TakeChoice(TDialogKind kind, const QString& title, QString& value);
   struct TQueued {
     TDialogAnswer answer;
     QString text;

@@ -101,3 +101,35 @@ TEST(ScreenDialogs, WithoutAScreenQuestionsTakeTheirDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptedDialogs, FolderFileAndPictureChoicesRecordTheStartAndTakeAQueuedText) {
+  TScriptedDialogs dlg;
+  dlg.QueueText("/srv/data");
+  dlg.Queue(TDialogAnswer::Cancel);
+  QString folder = "/old";
+  EXPECT_TRUE(hb::Dialogs().SelectFolder("Selecteer directory", folder));
+  EXPECT_EQ(folder, "/srv/data");
+  QString file = "a.log";
+  EXPECT_FALSE(hb::Dialogs().SelectFile("Selecteer bestand", "Log|*.log", file));
+  EXPECT_EQ(file, "a.log");
+  QString picture;  // nothing queued: cancelled
+  EXPECT_FALSE(hb::Dialogs().SelectPicture("Logo", "Bitmaps|*.bmp", "urenlogo.bmp", "bmp", picture));
+  ASSERT_EQ(dlg.Shown().size(), 3);
+  EXPECT_EQ(dlg.Shown()[0].kind, TDialogKind::FolderDialog);
+  EXPECT_EQ(dlg.Shown()[0].text, "/old");
+  EXPECT_EQ(dlg.Shown()[1].kind, TDialogKind::FileDialog);
+  EXPECT_EQ(dlg.Shown()[2].kind, TDialogKind::PictureDialog);
+  EXPECT_EQ(hb::DialogKindName(TDialogKind::PictureDialog), "picture");
+}
+
+TEST(DialogFilters, WindowsFiltersBecomeQtNameFilters) {
+  EXPECT_EQ(hb::NameFiltersOf("logbestanden | *.log | Alle bestanden | *.*"),
+            QStringList({"logbestanden (*.log)", "Alle bestanden (*.*)"}));
+  EXPECT_EQ(hb::NameFiltersOf("All (*.bmp;*.ico)|*.bmp;*.ico|Icons (*.ico)|*.ico"),
+            QStringList({"All (*.bmp *.ico)", "Icons (*.ico)"}));
+  EXPECT_TRUE(hb::NameFiltersOf("").isEmpty());
+}
+
+}  // namespace

@@ -530,22 +530,8 @@ void TfrmMain::FormActivate() {
   actions_["actHints"]->setChecked(prefs_.Hints);
   pbxWeek_->SetShowHint(prefs_.Hints);
 
-  // The totals' check boxes follow the use of their fields.
-  const struct {
-    QCheckBox* box;
-    TFlexField& field;
-    const char* key;
-  } exclusions[] = {{chkTotalExclVoorlopig_, FlexFldVoorlopig(), "ExclVoorl"},
-                    {chkTotalExclOverhead_, FlexFldOverhead(), "ExclOverhead"}};
-  for (const auto& x : exclusions) {
-    x.box->setVisible(x.field.InUse);
-    if (x.field.InUse) {
-      x.box->setText(Tr("excl. %1").arg(x.field.Caption));
-      x.box->setChecked(prefs_.Ini().ReadBool("Totals", x.key, false));
-    } else {
-      x.box->setChecked(false);
-    }
-  }
+  ShowTotalsExclusions();
+  EnableProgramSettings();
   CalcTotals();
 
   activated_ = true;

@@ -33,6 +33,7 @@ class TPersInstellingen;
 class TSingleInstance;
 class TfrmDateTimestampConverter;
 class TfrmInfo;
+class TfrmProgrammaInstellingen;
 class TfrmProject;
 class TfrmVoorkeuren;
 class TXAction;
@@ -117,6 +118,17 @@ class TfrmMain : public QMainWindow {
   void FitPlanner();
   // The idle update: actions enabled as selection and week allow.
   void UpdateActions();
+
+  // --- program settings (frmmainsettings.cpp) ---
+  // Opens the program settings window modally on a page (administrators only), then
+  // ProgramSettingsClosed.
+  void ShowProgramSettings(int page);
+  // After the settings window closed: the windows built from the settings are made again
+  // (master data and file maintenance at their next use, the entry dialog now), the list
+  // view's columns follow the fields in use, and the logged-in employee is selected again.
+  void ProgramSettingsClosed();
+  // The settings window once it was opened; kept for the run.
+  TfrmProgrammaInstellingen* ProgramSettings() const { return frmProgrammaInstellingen_; }
   // The moment of the last right-click on the planner (0 when none).
   double RememberedMoment() const { return rightClickMoment_; }
 
@@ -145,6 +157,12 @@ class TfrmMain : public QMainWindow {
   void ApplyPlannerPreferences();
   void ConnectWeekActions();
   void SetupPlannerFromSettings();
+  // The list view's columns for the flexible fields in use.
+  void SetupListColumns();
+  // The totals' exclusion boxes follow the use and captions of their fields.
+  void ShowTotalsExclusions();
+  // The seven settings actions are enabled for administrators only.
+  void EnableProgramSettings();
   void CalendarChanged();
   void ShowWeekOfTab(int index);
   void WirePlannerEvents();
@@ -198,6 +216,7 @@ class TfrmMain : public QMainWindow {
   TfrmDateTimestampConverter* frmConverter_ = nullptr;  // made on the first Ctrl+Alt+F12
   TfrmInfo* frmInfo_ = nullptr;                           // made at the first activation
   TfrmProject* frmProject_ = nullptr;
+  TfrmProgrammaInstellingen* frmProgrammaInstellingen_ = nullptr;  // made at first use
 
   bool activated_ = false;
   bool activationQueued_ = false;

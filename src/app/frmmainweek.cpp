@@ -209,8 +209,10 @@ void TfrmMain::SetupPlannerFromSettings() {
   pbxWeek_->SetRowHeadings(rows);
   pbxWeek_->SetColHeadings(ColumnHeadings(WeekStart(QDate::currentDate())));
   calendar_->SetShowHolidays(showHolidays_);
+  SetupListColumns();
+}
 
-  // List view columns, made once.
+void TfrmMain::SetupListColumns() {
   QStringList headings{Tr("Datum"), Tr("Start"), Tr("Stop"), Tr("Duur")};
   QList<int> widths{65, 60, 60, 50};
   for (const TListColumn& c : kListColumns) {
@@ -218,6 +220,10 @@ void TfrmMain::SetupPlannerFromSettings() {
     headings << c.flex().CaptionNoAmp();
     widths << c.width;
   }
+  // setHeaderLabels only ever adds columns: the count is set first, so that a field no
+  // longer in use leaves no heading behind.
+  lvUren_->clear();
+  lvUren_->setColumnCount(headings.size());
   lvUren_->setHeaderLabels(headings);
   for (int i = 0; i < widths.size(); ++i) lvUren_->setColumnWidth(i, widths[i]);
 }

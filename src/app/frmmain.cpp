@@ -173,6 +173,16 @@ void TfrmMain::CreateActions() {
     if (!frmVoorkeuren_) frmVoorkeuren_ = new TfrmVoorkeuren(prefs_, this);
     if (frmVoorkeuren_->exec() == QDialog::Accepted) ApplyPreferences();
   });
+  // The program settings, each action on its page of the window.
+  const char* const settingsPages[] = {
+      "actInstellingenBestandsLocaties", "actInstelllingenWeekraster",
+      "actInstelllingenAutoLogin",       "actInstelllingenGebruikteVelden",
+      "actInstellingenVeldOmschrijvingen", "actInstellingenPeriodeBlokkering",
+      "actInstellingenAutorisaties"};
+  for (int page = 0; page < int(std::size(settingsPages)); ++page) {
+    connect(actions_[settingsPages[page]], &QAction::triggered, this,
+            [this, page] { ShowProgramSettings(page); });
+  }
   connect(actions_["actDateTimestampConverter"], &QAction::triggered, this, [this] {
     if (!frmConverter_) frmConverter_ = new TfrmDateTimestampConverter(this);
     frmConverter_->Toggle();

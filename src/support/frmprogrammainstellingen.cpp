@@ -86,10 +86,15 @@ void TSelectorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 QSize TSelectorDelegate::sizeHint(const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
   const QFontMetrics metrics(option.font);
-  const int width = option.widget ? option.widget->width() - 4 : 96;
-  const int lines =
-      qMax(1, int(WrapCaption(index.data(Qt::DisplayRole).toString(), metrics, width - 8).size()));
-  return {width, 6 + 32 + 4 + lines * metrics.height() + 8};
+  const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+  const int width = view ? view->viewport()->width() : 96;
+  return {width, EntryHeight(index.data(Qt::DisplayRole).toString(), metrics, width)};
+}
+
+int TSelectorDelegate::EntryHeight(const QString& caption, const QFontMetrics& metrics,
+                                   int width) {
+  const int lines = qMax(1, int(WrapCaption(caption, metrics, width - 8).size()));
+  return 6 + 32 + 4 + lines * metrics.height() + 8;
 }
 
 // --- the window ----------------------------------------------------------------------------
@@ -103,7 +108,6 @@ TfrmProgrammaInstellingen::TfrmProgrammaInstellingen(TIniFile& programIni, QWidg
   lstSelector_ = new QListWidget;
   lstSelector_->setObjectName("lstSelector");
   lstSelector_->setItemDelegate(new TSelectorDelegate(lstSelector_));
-  lstSelector_->setFixedWidth(112);
   lstSelector_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lstSelector_->setUniformItemSizes(false);
   const struct {
@@ -124,6 +128,19 @@ TfrmProgrammaInstellingen::TfrmProgrammaInstellingen(TIniFile& programIni, QWidg
         PageCaption(page));
     lstSelector_->addItem(item);
   }
+  // Wide enough for the longest word of a caption, high enough for every entry.
+  const QFontMetrics metrics(lstSelector_->font());
+  int width = 100;
+  for (int page = 0; page < ipPageCount; ++page) {
+    for (const QString& word : PageCaption(page).split(' ', Qt::SkipEmptyParts))
+      width = qMax(width, metrics.horizontalAdvance(word) + 16);
+  }
+  int height = 0;
+  for (int page = 0; page < ipPageCount; ++page)
+    height += TSelectorDelegate::EntryHeight(PageCaption(page), metrics, width);
+  const int frame = 2 * lstSelector_->frameWidth();
+  lstSelector_->setFixedWidth(width + frame);
+  lstSelector_->setMinimumHeight(height + frame);
 
   nbkPages_ = new QStackedWidget;
   nbkPages_->setObjectName("nbkPages");
@@ -155,7 +172,7 @@ TfrmProgrammaInstellingen::TfrmProgrammaInstellingen(TIniFile& programIni, QWidg
     nbkPages_->setCurrentIndex(row);
     LoadPage(row);
   });
-  resize(660, 500);
+  resize(700, qMax(520, height + 70));
 }
 
 QWidget* TfrmProgrammaInstellingen::NewPage(int page, QWidget*& body) {
@@ -222,7 +239,7 @@ QWidget* TfrmProgrammaInstellingen::BuildPathsPage() {
     }
   }
   layout->addSpacing(8);
-  btnCheckDB_ = new QPushButton(tr("Controleer &tabelstructuur"));
+  btnCheckDB_ = new QPushButton(tr("Controleer ta&belstructuur"));
   btnCheckDB_->setObjectName("btnCheckDB");
   btnCheckDB_->setToolTip(tr("Controleer tabelstructuur bij eerstvolgende keer opstarten"));
   connect(btnCheckDB_, &QPushButton::clicked, this, [this] { settings_.CheckTableStructure(); });
@@ -376,9 +393,11 @@ QWidget* TfrmProgrammaInstellingen::BuildDescriptionsPage() {
   auto* outer = new QVBoxLayout(body);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(InfoLabel(
+      // The text names the character as "&&", as captions write it; a label shows it once.
       tr("U kunt hier onderstaande velden voorzien van een eigen, afwijkende benaming in "
          "vensters en rapporten. De sneltoets geeft u aan door er een '&&'- teken voor te "
-         "plaatsen.")));
+         "plaatsen.")
+          .replace("&&", "&")));
   auto* grid = new QGridLayout;
   grid->setVerticalSpacing(3);
   int row = 0;

@@ -42,6 +42,8 @@ class TSelectorDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   // The caption broken into lines that fit the width, breaking at spaces only.
   static QStringList WrapCaption(const QString& caption, const QFontMetrics& metrics, int width);
+  // The height of an entry of that caption in a list of that width.
+  static int EntryHeight(const QString& caption, const QFontMetrics& metrics, int width);
 };
 
 class TfrmProgrammaInstellingen : public QDialog {

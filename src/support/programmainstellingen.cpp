@@ -352,7 +352,7 @@ QDate TProgrammaInstellingen::BlockDate() const {
 QDate TProgrammaInstellingen::SetBlockDate(const QDate& date) {
   if (!date.isValid()) return BlockDate();
   const QDate monday = WeekStart(date);
-  Write("Block", "Date", DateTimeToStamp(DateToMoment(monday)));
+  Write("Block", "Date", DateTimeToStamp(DateToMoment(monday)).trimmed());
   return monday;
 }
 

@@ -157,11 +157,16 @@ TEST(ProgramSettingsKeys, EveryControlWritesWhatTheProgramsReadersExpect) {
          hb::LoadFlexFields();
          return hb::FlexFldMedewerkerOpm().Caption == "Personeelsnr";
        }},
+      // With no date stored the weeks before the epoch (01-01-1995) are blocked.
       {hb::ipPeriodeBlokkering, [&] { click("chkEnableBlock"); }, "Block", "Enabled", "1",
-       [&] { return hb::IsWeekBlocked(hb::ProgramIni(), monday2005w11 - 7); }},
+       [&] {
+         const double before = hb::DateToMoment(QDate(1994, 12, 19));
+         return hb::IsWeekBlocked(hb::ProgramIni(), before) &&
+                !hb::IsWeekBlocked(hb::ProgramIni(), monday2005w11);
+       }},
       {hb::ipPeriodeBlokkering,
        [&] { frm.findChild<QDateEdit*>("edtBlockDate")->setDate(QDate(2005, 3, 20)); }, "Block",
-       "Date", hb::DateTimeToStamp(monday2005w11),
+       "Date", hb::DateTimeToStamp(monday2005w11).trimmed(),
        [&] {
          return hb::IsWeekBlocked(hb::ProgramIni(), monday2005w11 - 7) &&
                 !hb::IsWeekBlocked(hb::ProgramIni(), monday2005w11);
@@ -233,7 +238,9 @@ class ProgramSettingsMainTest : public ::testing::Test {
   }
 
   hbtest::TWinDir windir;
-  hbtest::TProgramFolder folder{"[Paths]\r\nData=data\\\r\n"};
+  // Every item bookable without authorisations, so that the entry dialog offers them all.
+  hbtest::TProgramFolder folder{
+      "[Paths]\r\nData=data\\\r\n[Autorisaties]\r\nK=0\r\nA=0\r\nP=0\r\n"};
   hb::TVrtDbfDataSet vrt;
   hb::TScriptedDialogs dialogs;
   std::unique_ptr<hb::TPersInstellingen> prefs;
@@ -248,8 +255,11 @@ TEST_F(ProgramSettingsMainTest, FieldSwitchedOffLeavesEntryDialogAndListView) {
   hb::TfrmProject* dlg = frm->ProjectDialog();
   QTimer::singleShot(0, dlg, [dlg] {
     EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
-    for (QComboBox* c : {dlg->cbxKlant(), dlg->cbxActiviteit(), dlg->cbxProduct()})
-      c->setCurrentIndex(c->count() - 1);
+    // The first item of each list (the last entry is the empty choice).
+    for (QComboBox* c : {dlg->cbxKlant(), dlg->cbxActiviteit(), dlg->cbxProduct()}) {
+      EXPECT_GT(c->count(), 1);
+      c->setCurrentIndex(0);
+    }
     QTest::mouseClick(dlg->btnOK(), Qt::LeftButton);
     if (dlg->isVisible()) dlg->reject();
   });
@@ -257,10 +267,14 @@ TEST_F(ProgramSettingsMainTest, FieldSwitchedOffLeavesEntryDialogAndListView) {
   ASSERT_EQ(frm->WeekList().Count(), 1);
   const hb::TActieRec& rec = *frm->WeekList()[0];
   ASSERT_TRUE(rec.Klant && rec.Activiteit && rec.Product);
+  // The week is loaded again after the settings: the names are kept, not the record.
+  const QString klant = rec.Klant->Naam, activiteit = rec.Activiteit->Naam,
+                product = rec.Product->Naam;
+  ASSERT_FALSE(klant.trimmed().isEmpty());
   frm->Action("actListView")->trigger();
   QMap<QString, QString> row = FirstRow();
   EXPECT_EQ(frm->ListView()->columnCount(), 12);
-  EXPECT_EQ(row.value("Klant"), rec.Klant->Naam);
+  EXPECT_EQ(row.value("Klant"), klant);
   EXPECT_FALSE(dlg->cbxKlant()->isHidden());
 
   // The settings actions are enabled for this administrator; the customer is switched off
@@ -282,8 +296,8 @@ TEST_F(ProgramSettingsMainTest, FieldSwitchedOffLeavesEntryDialogAndListView) {
   EXPECT_EQ(frm->ListView()->columnCount(), 11);
   EXPECT_FALSE(row.contains("Klant"));
   EXPECT_EQ(frm->ListView()->headerItem()->text(4), "Activiteit");
-  EXPECT_EQ(row.value("Activiteit"), rec.Activiteit->Naam);
-  EXPECT_EQ(row.value("Product"), rec.Product->Naam);
+  EXPECT_EQ(row.value("Activiteit"), activiteit);
+  EXPECT_EQ(row.value("Product"), product);
   EXPECT_EQ(row.value("Datum"), "16-03-2005");
 
   // A description changed on its page is the new heading; the block caption drops the
@@ -297,7 +311,7 @@ TEST_F(ProgramSettingsMainTest, FieldSwitchedOffLeavesEntryDialogAndListView) {
   });
   frm->Action("actInstellingenVeldOmschrijvingen")->trigger();
   EXPECT_EQ(frm->ListView()->headerItem()->text(4), "Taak");
-  EXPECT_EQ(FirstRow().value("Taak"), frm->WeekList()[0]->Activiteit->Naam);
+  EXPECT_EQ(FirstRow().value("Taak"), activiteit);
   ASSERT_EQ(frm->Planner()->Actions().size(), 1);
   EXPECT_FALSE(frm->Planner()->Actions().first()->Caption().contains("#C128#"));
 }

@@ -59,6 +59,11 @@ class ProgrammaInstellingenTest : public ::testing::Test {
     const QRect r = list->visualItemRect(list->item(page));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
   }
+  // Clicks a check box or radio button on its indicator (the middle of a stretched box is
+  // beyond its text, where a click does nothing).
+  static void Click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+  }
   static void TypeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
@@ -112,7 +117,7 @@ TEST_F(ProgrammaInstellingenTest, UnusedFieldLosesItsMandatoryFlagAndAuthorisati
   EXPECT_FALSE(Find<QCheckBox>("chkAutorProduct")->isEnabled());
   EXPECT_TRUE(Find<QCheckBox>("chkAutorKlant")->isEnabled());
 
-  QTest::mouseClick(use, Qt::LeftButton);
+  Click(use);
   EXPECT_FALSE(use->isChecked());
   EXPECT_FALSE(mandatory->isChecked());
   EXPECT_FALSE(mandatory->isEnabled());
@@ -120,16 +125,16 @@ TEST_F(ProgrammaInstellingenTest, UnusedFieldLosesItsMandatoryFlagAndAuthorisati
   EXPECT_EQ(Key("Fields", "UseKlant"), "0");
   EXPECT_EQ(Key("Fields", "MandatoryKlant"), "0");
 
-  QTest::mouseClick(use, Qt::LeftButton);
+  Click(use);
   EXPECT_TRUE(mandatory->isEnabled());
   EXPECT_FALSE(mandatory->isChecked());
   EXPECT_TRUE(Find<QCheckBox>("chkAutorKlant")->isEnabled());
   EXPECT_EQ(Key("Fields", "UseKlant"), "1");
-  QTest::mouseClick(mandatory, Qt::LeftButton);
+  Click(mandatory);
   EXPECT_EQ(Key("Fields", "MandatoryKlant"), "1");
 
   // Closing makes the flexible fields read the keys again.
-  QTest::mouseClick(use, Qt::LeftButton);
+  Click(use);
   EXPECT_TRUE(hb::FlexFldKlant().InUse);
   QTest::mouseClick(frm->btnClose(), Qt::LeftButton);
   EXPECT_FALSE(frm->isVisible());
@@ -164,7 +169,7 @@ TEST_F(ProgrammaInstellingenTest, BlockDateIsSnappedToItsMonday) {
   EXPECT_EQ(date->date(), QDate(1995, 1, 1));
   EXPECT_FALSE(date->isEnabled());
   EXPECT_FALSE(week->isVisible());
-  QTest::mouseClick(Find<QCheckBox>("chkEnableBlock"), Qt::LeftButton);
+  Click(Find<QCheckBox>("chkEnableBlock"));
   EXPECT_EQ(Key("Block", "Enabled"), "1");
   EXPECT_TRUE(date->isEnabled());
   EXPECT_TRUE(week->isVisible());
@@ -172,8 +177,9 @@ TEST_F(ProgrammaInstellingenTest, BlockDateIsSnappedToItsMonday) {
   date->setDate(QDate(2005, 3, 17));  // a Thursday, as chosen in the calendar
   EXPECT_EQ(date->date(), QDate(2005, 3, 14));
   EXPECT_EQ(week->text(), "Vanaf week 2005 / 11");
-  EXPECT_EQ(Key("Block", "Date"), hb::DateTimeToStamp(hb::DateToMoment(QDate(2005, 3, 14))));
-  QTest::mouseClick(Find<QCheckBox>("chkNoBlockAdmin"), Qt::LeftButton);
+  EXPECT_EQ(Key("Block", "Date"),
+            hb::DateTimeToStamp(hb::DateToMoment(QDate(2005, 3, 14))).trimmed());
+  Click(Find<QCheckBox>("chkNoBlockAdmin"));
   EXPECT_EQ(Key("Block", "NoBlockAdmin"), "1");
 }
 
@@ -298,17 +304,17 @@ TEST_F(ProgrammaInstellingenTest, TimesAreCheckedWhenLeftAndAResolutionChangeWar
 TEST_F(ProgrammaInstellingenTest, LoginAndAuthorisationControlsWriteTheirKeys) {
   Show(hb::ipAutoLogin);
   auto* passwords = Find<QCheckBox>("chkGebruikWachtwoorden");
-  QTest::mouseClick(passwords, Qt::LeftButton);
+  Click(passwords);
   EXPECT_EQ(Key("Environment", "Passwords"), "1");
   QTest::keyClicks(Find<QLineEdit>("edtUserEnv"), "LOGNAME");
   EXPECT_EQ(Key("Environment", "UserEnv"), "LOGNAME");
   EXPECT_TRUE(Find<QRadioButton>("radLoginField0")->isChecked());
-  QTest::mouseClick(Find<QRadioButton>("radLoginField1"), Qt::LeftButton);
+  Click(Find<QRadioButton>("radLoginField1"));
   EXPECT_EQ(Key("Environment", "LoginField"), "1");
   ClickPage(hb::ipAutorisaties);
   auto* klant = Find<QCheckBox>("chkAutorKlant");
   EXPECT_TRUE(klant->isChecked());
-  QTest::mouseClick(klant, Qt::LeftButton);
+  Click(klant);
   EXPECT_EQ(Key("Autorisaties", "K"), "0");
 }
 

@@ -269,7 +269,7 @@ class TScreenDialogs : public TDialogService {
     if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) {
       grid->addWidget(preview, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
     }
-    QObject::connect(&dlg, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+    auto showPreview = [preview](const QString& path) {
       const QPixmap picture(path);
       if (picture.isNull()) {
         preview->setText(Tr("(geen voorbeeld)"));
@@ -277,7 +277,10 @@ class TScreenDialogs : public TDialogService {
         preview->setPixmap(picture.scaled(preview->size() - QSize(4, 4), Qt::KeepAspectRatio,
                                           Qt::SmoothTransformation));
       }
-    });
+    };
+    // The preselected file is shown at once; the dialog reports only later moves.
+    showPreview(value);
+    QObject::connect(&dlg, &QFileDialog::currentChanged, preview, showPreview);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     value = QDir::toNativeSeparators(dlg.selectedFiles().first());
     return true;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include "testutil.h"
 
@@ -130,6 +133,25 @@ TEST(DialogFilters, WindowsFiltersBecomeQtNameFilters) {
   EXPECT_EQ(hb::NameFiltersOf("All (*.bmp;*.ico)|*.bmp;*.ico|Icons (*.ico)|*.ico"),
             QStringList({"All (*.bmp *.ico)", "Icons (*.ico)"}));
   EXPECT_TRUE(hb::NameFiltersOf("").isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Run under Xvfb with --gtest_also_run_disabled_tests and HB_PICTURE=<a .bmp file> to look at
+// the picture dialog with its preview (saved to /tmp/hb_picture_dialog.png).
+TEST(ScreenDialogs, DISABLED_PictureDialogShowsAPreview) {
+  const QString picture = qEnvironmentVariable("HB_PICTURE");
+  QTimer::singleShot(800, [] {
+    if (QWidget* dlg = QApplication::activeModalWidget()) {
+      dlg->grab().save("/tmp/hb_picture_dialog.png");
+      dlg->close();
+    }
+  });
+  QString value = picture;
+  hb::Dialogs().SelectPicture("Selecteer logo", "Bitmaps (*.bmp)|*.bmp|Alle bestanden|*.*",
+                              "urenlogo.bmp", "bmp", value);
 }
 
 }  // namespace

@@ -329,4 +329,26 @@ TEST_F(ProgramSettingsMainTest, OnlyAnAdministratorMayOpenTheSettings) {
   EXPECT_EQ(frm->ProgramSettings(), nullptr);
 }
 
+// Run under Xvfb with --gtest_also_run_disabled_tests to look at the list view after the
+// customer was switched off (/tmp/hb_settings_listview.png).
+TEST_F(ProgramSettingsMainTest, DISABLED_ScreenshotOfTheListViewAfterTheSettings) {
+  hb::SetNowClock([] { return hb::DateToMoment(QDate(2005, 3, 16)) + 10.0 / 24; });
+  hb::TfrmProject* dlg = frm->ProjectDialog();
+  QTimer::singleShot(0, dlg, [dlg] {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+    for (QComboBox* c : {dlg->cbxKlant(), dlg->cbxActiviteit(), dlg->cbxProduct()})
+      c->setCurrentIndex(0);
+    QTest::mouseClick(dlg->btnOK(), Qt::LeftButton);
+  });
+  frm->Insert(true);
+  frm->Action("actListView")->trigger();
+  WithSettings([](TfrmProgrammaInstellingen* w) {
+    QTest::mouseClick(w->findChild<QCheckBox*>("chkUseKlant"), Qt::LeftButton, {},
+                      QPoint(6, 8));
+  });
+  frm->Action("actInstelllingenGebruikteVelden")->trigger();
+  QTest::qWait(100);
+  frm->grab().save("/tmp/hb_settings_listview.png");
+}
+
 }  // namespace

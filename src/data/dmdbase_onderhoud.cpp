@@ -434,10 +434,10 @@ bool TdmDBase::TimeBlockWalk(bool apply, TMaintenancePlan& plan) {
                         {tblUren.TableName(), row}));
         continue;
       }
-      const QString description = "M" + Text(tblUren, "MEDEWERKER") + "/" + "K" +
-                                  Text(tblUren, "KLANT") + "/" + "A" +
-                                  Text(tblUren, "ACTIVITEIT") + "/" + "P" +
-                                  Text(tblUren, "PRODUCT") + ": ";
+      auto description = [this] {
+        return "M" + Text(tblUren, "MEDEWERKER") + "/" + "K" + Text(tblUren, "KLANT") + "/" +
+               "A" + Text(tblUren, "ACTIVITEIT") + "/" + "P" + Text(tblUren, "PRODUCT") + ": ";
+      };
       const double start = StampToDateTime(startText);
       double stop = StampToDateTime(stopText);
 
@@ -448,6 +448,7 @@ bool TdmDBase::TimeBlockWalk(bool apply, TMaintenancePlan& plan) {
           try {
             if (!okurenOpen) {
               tblDummy.Close();
+              tblDummy.SetIndexFiles({});
               tblDummy.SetExclusive(false);
               tblDummy.SetReadOnly(true);
               tblDummy.SetDatabaseName(Paths().DataFolder);
@@ -491,24 +492,25 @@ bool TdmDBase::TimeBlockWalk(bool apply, TMaintenancePlan& plan) {
             LogAndShow(
                 Tr("Fout tijdblok gecorrigeerd naar minimum tijdblok (!? nakijken): verkeerd "
                    "stoptijd formaat ") +
-                description + DateTimeText(start) + "  -  " + stopText);
+                description() + DateTimeText(start) + "  -  " + stopText);
             tblUren.Edit();
             SetText(tblUren, "STOP", DateTimeToStamp(minimal));
             SetText(tblUren, "WERKZ", "!? " + Text(tblUren, "WERKZ"));
             SetText(tblUren, "STATUS", "V");
             tblUren.Post();
           }
-          stop = StampToDateTime(DateTimeToStamp(minimal));
+          stopText = DateTimeToStamp(minimal);
+          stop = StampToDateTime(stopText);
         }
       }
 
       if (start >= stop) {
-        drop(Tr("Foutief tijdblok gewist: start na stop ") + description + DateTimeText(start) +
+        drop(Tr("Foutief tijdblok gewist: start na stop ") + description() + DateTimeText(start) +
              "  -  " + DateTimeText(stop));
         continue;
       }
       if (std::floor(start) != std::floor(stop)) {
-        drop(Tr("Foutief tijdblok gewist: over datumgrens ") + description +
+        drop(Tr("Foutief tijdblok gewist: over datumgrens ") + description() +
              DateTimeText(start) + "  -  " + DateTimeText(stop));
         continue;
       }
@@ -530,7 +532,7 @@ bool TdmDBase::TimeBlockWalk(bool apply, TMaintenancePlan& plan) {
         const bool startMoves = StampSeconds(startStamp) != StampSeconds(startText);
         const bool stopMoves = StampSeconds(stopStamp) != StampSeconds(stopText);
         if ((startMoves || stopMoves) && StampSeconds(startStamp) >= StampSeconds(stopStamp)) {
-          Log(Tr("Afronding overgeslagen, tijdblok zou geen lengte houden: ") + description +
+          Log(Tr("Afronding overgeslagen, tijdblok zou geen lengte houden: ") + description() +
               DateTimeText(start) + "  -  " + DateTimeText(stop));
         } else if (startMoves || stopMoves) {
           tblUren.Edit();
@@ -717,11 +719,11 @@ void TdmDBase::CleanUp(bool onlyWithItem, QChar typeLetter, const QString& itemN
         if (qualifies()) ++count;
       }
     }
-    if (!AskYesNo(FormatText(Tr("%s records definitief wissen?"), {count}), false)) return;
+    if (!AskYesNo(FormatText(Tr("%s records definitief wissen?"), {QString::number(count)}), false)) return;
 
-    tblUren.Close();
+    CloseTables();
     if (!BackupTables()) return;
-    tblUren.Open();
+    OpenTables();
     int deleted = 0;
     {
       TWalk walk(*this, Tr("Wis records"), count);
@@ -827,7 +829,7 @@ void TdmDBase::ReplaceStam(QChar typeLetter, const QString& oldName, const QStri
         return;
       tblUren.SetIndexName("START");
     }
-    if (!AskYesNo(FormatText(Tr("%s records wijzigen?"), {int(moved.size())}), false)) return;
+    if (!AskYesNo(FormatText(Tr("%s records wijzigen?"), {QString::number(moved.size())}), false)) return;
     {
       TWalk walk(*this, Tr("Vervang stamdata"), int(moved.size()));
       for (const TPeriod& p : moved) {
@@ -966,7 +968,7 @@ void TdmDBase::CheckStamData(int action, double from, double to) {
       Dialogs().Information(ProgramTitle(), Tr("Geen foutieve records gevonden."));
     else
       Dialogs().Information(ProgramTitle(),
-                            FormatText(Tr("%s records gevonden, zie log voor details."), {errors}));
+                            FormatText(Tr("%s records gevonden, zie log voor details."), {QString::number(errors)}));
     ProgramIni().WriteString("System", "LastCheckStemData", DateTimeToStamp(Now()).trimmed());
   } catch (const std::exception& e) {
     LogAndShow(ExceptionText(e));

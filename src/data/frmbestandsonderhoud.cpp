@@ -61,7 +61,10 @@ TfrmBestandsonderhoud::TfrmBestandsonderhoud(QWidget* parent) : QDialog(parent) 
   lbxSelector->setIconSize(QSize(32, 32));
   lbxSelector->setGridSize(QSize(112, 76));
   lbxSelector->setFixedWidth(124);
-  const QStyle::StandardPixmap icons[] = {QStyle::SP_BrowserReload, QStyle::SP_DriveHDIcon,
+  lbxSelector->setMinimumHeight(kOnderhoudPages * 76 + 8);
+  lbxSelector->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lbxSelector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const QStyle::StandardPixmap icons[] = {QStyle::SP_BrowserReload, QStyle::SP_DialogApplyButton,
                                           QStyle::SP_TrashIcon, QStyle::SP_FileDialogInfoView,
                                           QStyle::SP_FileDialogDetailedView};
   const QStringList names = OnderhoudPageNames();
@@ -93,6 +96,10 @@ TfrmBestandsonderhoud::TfrmBestandsonderhoud(QWidget* parent) : QDialog(parent) 
   progressLayout->setContentsMargins(0, 0, 0, 0);
   progressLayout->addWidget(lblVoortgang, 1);
   progressLayout->addWidget(pbVoortgang, 2);
+  // The panel keeps its place while hidden, so that showing it moves nothing.
+  QSizePolicy keep = pnlProgress->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  pnlProgress->setSizePolicy(keep);
   pnlProgress->hide();
 
   btnStart = new QPushButton(tr("&Start"), this);
@@ -117,7 +124,7 @@ TfrmBestandsonderhoud::TfrmBestandsonderhoud(QWidget* parent) : QDialog(parent) 
   layout->addLayout(top, 1);
   layout->addWidget(lblProgress);
   layout->addWidget(pnlProgress);
-  resize(660, 430);
+  resize(660, 480);
 
   connect(lbxSelector, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0 && row != nbPages->currentIndex()) SelectPage(row);

@@ -508,6 +508,17 @@ TEST_F(Maintenance, ReplaceStamMovesThePeriodAndWatchesEmployeeOverlaps) {
   ExpectTablesBack();
 }
 
+TEST_F(Maintenance, OnlyAdministratorsWhileThereIsOne) {
+  hb::ReloadAll();
+  ASSERT_EQ(hb::LoginMedewerker().Toegang, hb::tgBedrijf);  // TEST was added with "B"
+  EXPECT_TRUE(hb::OnderhoudAllowed());
+  hb::LoginMedewerker().Toegang = hb::tgEigen;  // someone else has "B": not him
+  EXPECT_FALSE(hb::OnderhoudAllowed());
+  for (int i = 0; i < hb::StamMedewerkers().Count(); ++i)
+    hb::StamMedewerkers().Items(i)->Toegang = hb::tgAfdeling;
+  EXPECT_TRUE(hb::OnderhoudAllowed());  // nobody has "B": everyone may
+}
+
 // ---- the window
 
 class MaintenanceWindow : public Maintenance {

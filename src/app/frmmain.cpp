@@ -24,8 +24,10 @@
 #include "app/frmzoeken.h"
 #include "controls/calendar.h"
 #include "controls/planbox.h"
+#include "data/bestandsonderhoud.h"
 #include "data/dmdbase.h"
 #include "data/flexfields.h"
+#include "data/frmbestandsonderhoud.h"
 #include "data/stamlists.h"
 #include "platform/dialogservice.h"
 #include "platform/folders.h"
@@ -119,6 +121,11 @@ const TActionDef kActions[] = {
 QString Tr(const char* text) {
   return QCoreApplication::translate("TfrmMain", text);
 }
+
+// The file maintenance actions, in the order of the window's pages.
+const char* const kOnderhoudActions[] = {"actOnderhoudReindex", "actOnderhoudOptimize",
+                                         "actOnderhoudOpschonen", "actOnderhoudCheckStamdata",
+                                         "actOnderhoudSamenvoegen"};
 
 }  // namespace
 
@@ -496,6 +503,19 @@ void TfrmMain::FormCreate() {
   tmrBlink_->setObjectName("tmrBlink");
   tmrBlink_->setInterval(800);
   ConnectWeekActions();
+
+  // File maintenance is for administrators; afterwards the shown employee is selected
+  // again, which also reloads the week (a pack renumbers the records).
+  for (int page = 0; page < kOnderhoudPages; ++page)
+    connect(actions_[kOnderhoudActions[page]], &QAction::triggered, this, [this, page] {
+      if (!DmDBase() || !OnderhoudAllowed()) return;
+      TfrmBestandsonderhoud::Execute(page, this);
+      SelectEmployee(otherEmployee_.isEmpty() ? LoginMedewerker().Naam : otherEmployee_);
+    });
+  connect(menus_["mnuBeheer"], &QMenu::aboutToShow, this, [this] {
+    const bool allowed = DmDBase() && OnderhoudAllowed();
+    for (const char* name : kOnderhoudActions) actions_[name]->setEnabled(allowed);
+  });
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -525,6 +545,8 @@ void TfrmMain::FormActivate() {
   // The caption names the logged-in user until the data module knows the employee.
   setWindowTitle(Tr("Hourbook - ") + loginName_);
   SelectEmployee(DmDBase() ? LoginMedewerker().Naam : QString());
+  for (const char* name : kOnderhoudActions)
+    actions_[name]->setEnabled(DmDBase() && OnderhoudAllowed());
   tmrBlink_->start();
   if (DmDBase() && AutorKlanten().Count() == 0 && AutorActiviteiten().Count() == 0 &&
       AutorProducten().Count() == 0) {

@@ -96,7 +96,6 @@ class TCdxFile : public TIndexFile {
   void SyncAllocation();
   void RebuildAll(const std::vector<std::unique_ptr<TCdxTag>>& former);
   bool TryLockRetried(int64_t offset, int64_t length);
-  void CheckNotGeneral(const TCdxTag& tag);
 
   std::unique_ptr<TIndexStorage> storage_;
   TIndexKeySource* source_;

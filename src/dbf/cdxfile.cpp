@@ -235,6 +235,8 @@ void TCdxFile::WithWholeFile(const std::function<void()>& work) {
 }
 
 void TCdxFile::Reindex() {
+  // A tag that cannot be built again would be lost with the file's other tags.
+  CheckTagsUsable();
   WithWholeFile([&] {
     struct TSpec {
       std::string Name, Key, For;
@@ -302,10 +304,14 @@ bool TCdxFile::TryLockRetried(int64_t offset, int64_t length) {
   return false;
 }
 
+void TCdxFile::CheckTagsUsable() const {
+  for (auto& t : tags_) t->CheckUsable();
+}
+
 void TCdxFile::LockIndex() {
   // Every record write takes this lock first; a tag that cannot be kept up to date
   // refuses the write before anything is written.
-  for (auto& t : tags_) t->CheckUsable();
+  CheckTagsUsable();
   if (lockCount_ > 0) {
     ++lockCount_;
     return;

@@ -54,6 +54,10 @@ class TCdxFile : public TIndexFile {
   void UnlockIndex() override;
   void Flush() override;
 
+  // Raises the reason of the first tag that cannot be used (TCdxTag::Problem): such a
+  // file can be read by its other tags, but not written or rebuilt.
+  void CheckTagsUsable() const;
+
   // The pause between lock attempts (tests shorten it).
   void SetLockRetryWait(int milliseconds) { lockWaitMs_ = milliseconds; }
 

@@ -384,12 +384,15 @@ int Tags(const QString& path, QTextStream& out, QTextStream& err) {
     if (tag->NullMarker()) flags << "nullable";
     bool usable = tag->Problem().empty();
     if (!usable) flags << "unusable";
-    QString count;
-    try {
+    // The entries of an unusable tag are counted when its tree can be walked at all.
+    QString count = "?";
+    if (usable) {
       count = QString::number(tag->AllKeys().size());
-    } catch (const EDbfError& e) {
-      count = "?";
-      err << "hbdbf: " << Show(e.what()) << "\n";
+    } else {
+      try {
+        count = QString::number(tag->AllKeys().size());
+      } catch (const EDbfError&) {
+      }
     }
     out << AnsiToQString(tag->Name()) << "\t" << Show(tag->KeyExpression()) << "\t"
         << Show(tag->ForExpression()) << "\t" << (usable ? QString(QChar(char(tag->KeyType()))) : "?")

@@ -251,7 +251,9 @@ TEST_F(ForeignFiles, HeadersAreReadByTheirDescriptorsOrRefusedByName) {
     EXPECT_EQ(t.FieldCount(), c.Fields);
     t.GotoRecord(1);
     EXPECT_EQ(t.ReadText(1).substr(0, 1), c.Fields == 10 ? "a" : "x");
-    if (c.Fields == 10) EXPECT_EQ(t.ReadText(10), "j");
+    if (c.Fields == 10) {
+      EXPECT_EQ(t.ReadText(10), "j");
+    }
   }
 }
 
@@ -425,14 +427,19 @@ TEST_F(ForeignFiles, UnusableAndCollatedTagsAreReportedAlone) {
   r = Tool({"dump", File("U.DBF"), "--tag", "NAME"});
   EXPECT_TRUE(r.Out.endsWith("2\t\taa\tF\n1\t\tbb\tT\n3\t\tcc\tT\n")) << r.Out.toStdString();
 
-  // Writing through the handler is refused before the record changes.
+  // Writing, rebuilding and packing through the handler are refused before anything
+  // changes: the unusable tags could not be kept or built again.
+  const QByteArray cdxBytes = hbtest::ReadFile(File("U.CDX"));
   TDbfHandler h;
   h.Open(Path("U.DBF"), false, true);
   h.OpenIndexFiles("\"" + cdx + "\"", "NAME");
   h.GotoRecord(1);
   h.WriteTextByName("NAME", "zz");
   EXPECT_EQ(Message([&] { h.RewriteRecord(1); }).rfind("Index tag ", 0), 0u);
+  EXPECT_EQ(Message([&] { h.Reindex(); }).rfind("Index tag ", 0), 0u);
+  EXPECT_EQ(Message([&] { h.Pack(); }).rfind("Index tag ", 0), 0u);
   h.Close();
+  EXPECT_EQ(hbtest::ReadFile(File("U.CDX")), cdxBytes);
   TDbfFields t;
   t.Open(Path("U.DBF"), false, false);
   t.GotoRecord(1);

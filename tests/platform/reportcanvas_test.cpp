@@ -299,21 +299,25 @@ TEST(ReportOutput, PdfHoldsTheTextsInOrderWithEmbeddedFonts) {
   }
 }
 
-TEST(ReportOutput, PdfAndScreenDrawThePageAlike) {
+class PdfAndScreen : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PdfAndScreen, DrawThePageAlike) {
+  const bool landscape = GetParam();
   const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
   ASSERT_FALSE(pdftoppm.isEmpty()) << "pdftoppm (poppler-utils) is needed";
-  const auto doc = hbtest::ReportSample();
+  const auto doc = hbtest::ReportSample(landscape);
   QTemporaryDir dir;
   QString error;
   ASSERT_TRUE(hb::SavePdf(*doc, dir.filePath("r.pdf"), error));
   RunTool(pdftoppm, {"-r", "100", "-png", "-f", "2", "-l", "2", dir.filePath("r.pdf"),
-                 dir.filePath("p")});
+                     dir.filePath("p")});
   QImage fromPdf(dir.filePath("p-2.png"));
   if (fromPdf.isNull()) fromPdf.load(dir.filePath("p-02.png"));
   ASSERT_FALSE(fromPdf.isNull());
   const QImage screen = hb::RenderPageImage(*doc, 1, 100);
   EXPECT_NEAR(screen.width(), fromPdf.width(), 1);
   EXPECT_NEAR(screen.height(), fromPdf.height(), 1);
+  EXPECT_EQ(screen.width() > screen.height(), landscape);
   // The inked area of each image: its extent and the rows that hold ink agree within a dot.
   auto ink = [](const QImage& img, QRect& box, QList<int>& rows) {
     const QImage g = img.convertToFormat(QImage::Format_Grayscale8);
@@ -338,13 +342,16 @@ TEST(ReportOutput, PdfAndScreenDrawThePageAlike) {
   EXPECT_NEAR(a.bottom(), b.bottom(), 2);
   ASSERT_EQ(rowsA.size(), rowsB.size());
   for (int i = 0; i < rowsA.size(); ++i) EXPECT_NEAR(rowsA[i], rowsB[i], 2) << i;
-  if (qEnvironmentVariableIsSet("HB_SAMPLE_DIR")) {
+  if (qEnvironmentVariableIsSet("HB_SAMPLE_DIR") && !landscape) {
     const QString out = qEnvironmentVariable("HB_SAMPLE_DIR");
     hb::RenderPageImage(*doc, 0, 100).save(out + "/preview-1.png");
     screen.save(out + "/preview-2.png");
     QFile::copy(dir.filePath("r.pdf"), out + "/sample.pdf");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(ReportOutput, PdfAndScreen, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Landscape" : "Portrait"; });
 
 TEST(ReportOutput, FailedPdfWriteSaysWhyAndLeavesNoFile) {
   const auto doc = hbtest::ReportSample();

@@ -1,6 +1,6 @@
 // A recorded report of two pages with every kind of item: a header with a rule on every page,
 // a shaded bold italic heading line, 70 rows in three tab stops (left, left, right) with some
-// red values, and a total line. Shared by the canvas, output and preview tests.
+// red values, and a total line (portrait: two pages). Shared by the canvas, output and preview tests.
 #pragma once
 
 #include <memory>
@@ -17,8 +17,10 @@ inline hb::TPageLayout A4Layout() {
   return layout;
 }
 
-inline std::shared_ptr<hb::TReportDocument> ReportSample() {
-  hb::TReportCanvas c(A4Layout());
+inline std::shared_ptr<hb::TReportDocument> ReportSample(bool landscape = false) {
+  hb::TPageLayout layout = A4Layout();
+  layout.Landscape = landscape;
+  hb::TReportCanvas c(layout);
   c.SetTitle("Hourbook report");
   c.OnPrintHeader = [](hb::TReportCanvas& cv) {
     cv.SetMargins(0.45, 0.45, 0.45, 0.25);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/reportcanvas.h"
+#include "platform/reportoutput.h"
 #include "reports/reportfile.h"
 #include "testutil.h"
 #include "util/pathcontext.h"
@@ -172,6 +173,33 @@ TEST(ReportHeader, LogoScaledToItsShorterSideAndNeverWiderThanTheRoom) {
     EXPECT_NEAR(Find(p, "Urenverantwoording")->Pos.x(), 0.48 + tc.width, 1e-9);
     EXPECT_NEAR(Find(p, "Klant / Activ", true)->Pos.x(), 1.48 + tc.width, 1e-9);
     EXPECT_NEAR(Find(p, "aangemaakt: ")->Pos.x(), 0.45 + 4.9 + 0.03, 1e-9);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A page with the header and a logo as a picture (set HB_SAMPLE_DIR to keep it).
+TEST(ReportHeader, Sample) {
+  const QString out = qEnvironmentVariable("HB_SAMPLE_DIR");
+  if (out.isEmpty()) GTEST_SKIP() << "HB_SAMPLE_DIR not set";
+  QImage logo(300, 120, QImage::Format_RGB32);
+  logo.fill(QColor(30, 90, 160));
+  ASSERT_TRUE(logo.save(out + "/logo.png"));
+  for (bool landscape : {false, true}) {
+    hb::TReportCanvas c(A4(landscape));
+    hb::TReportHeader h = Header();
+    h.Landscape = landscape;
+    h.LogoFile = out + "/logo.png";
+    c.OnPrintHeader = [&](hb::TReportCanvas& cv) { hb::PrintReportHeader(cv, h, nullptr); };
+    c.SetFont("Arial", 8);
+    c.BeginDoc();
+    c.Print("Eerste regel van de inhoud");
+    c.EndDoc();
+    hb::RenderPageImage(*c.Document(), 0, 100)
+        .copy(0, 0, landscape ? 1169 : 827, 200)
+        .save(out + (landscape ? "/header-landscape.png" : "/header-portrait.png"));
   }
 }
 

@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QGridLayout>
-#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -15,6 +16,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
@@ -286,7 +289,72 @@ class TScreenDialogs : public TDialogService {
     return true;
   }
 
+  bool OpenFileName(const TFileDialogOptions& options, QString& fileName) override {
+    return FileDialog(TDialogKind::OpenFile, QFileDialog::AcceptOpen, options, fileName);
+  }
+
+  bool SaveFileName(const TFileDialogOptions& options, QString& fileName) override {
+    return FileDialog(TDialogKind::SaveFile, QFileDialog::AcceptSave, options, fileName);
+  }
+
+  bool PrintDialog(QPrinter& printer, TPrintRange& range) override {
+    if (Headless()) {
+      ReportHeadless(TDialogKind::Print, Tr("Afdrukken"), {});
+      return false;
+    }
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setMinMax(range.MinPage, range.MaxPage);
+    dialog.setFromTo(range.MinPage, range.MaxPage);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    range.PageRange = printer.printRange() == QPrinter::PageRange;
+    range.FromPage = range.PageRange ? printer.fromPage() : range.MinPage;
+    range.ToPage = range.PageRange ? printer.toPage() : range.MaxPage;
+    return true;
+  }
+
+  bool FontDialog(const QString& title, QFont& font, int minSize, int maxSize) override {
+    if (Headless()) {
+      ReportHeadless(TDialogKind::Font, title, font.family());
+      return false;
+    }
+    bool ok = false;
+    QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow(), title);
+    if (!ok) return false;
+    if (chosen.pointSize() < minSize) chosen.setPointSize(minSize);
+    if (maxSize > 0 && chosen.pointSize() > maxSize) chosen.setPointSize(maxSize);
+    font = chosen;
+    return true;
+  }
+
  private:
+  bool FileDialog(TDialogKind kind, QFileDialog::AcceptMode mode,
+                  const TFileDialogOptions& options, QString& fileName) {
+    if (Headless()) {
+      ReportHeadless(kind, options.Title, options.FileName);
+      return false;
+    }
+    QFileDialog dialog(QApplication::activeWindow(), options.Title, options.Folder);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    const QStringList filters = FileDialogFilters(options.Filter);
+    if (!filters.isEmpty()) {
+      dialog.setNameFilters(filters);
+      const int index = options.FilterIndex - 1;
+      if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters.at(index));
+    }
+    if (!options.DefaultExt.isEmpty()) dialog.setDefaultSuffix(options.DefaultExt);
+    if (!options.OverwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!options.FileName.isEmpty()) dialog.selectFile(options.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    fileName = WithDefaultExt(dialog.selectedFiles().first(), options.DefaultExt);
+    return true;
+  }
+
   void Box(TDialogKind kind, QMessageBox::Icon icon, const QString& title, const QString& text) {
     if (Headless()) {
       ReportHeadless(kind, title, text);
@@ -341,6 +409,14 @@ QString DialogKindName(TDialogKind kind) {
       return "file";
     case TDialogKind::PictureDialog:
       return "picture";
+    case TDialogKind::OpenFile:
+      return "openfile";
+    case TDialogKind::SaveFile:
+      return "savefile";
+    case TDialogKind::Print:
+      return "print";
+    case TDialogKind::Font:
+      return "font";
   }
   return "dialog";
 }
@@ -386,6 +462,25 @@ int ConfirmClientWidth(int labelLeft, int labelWidth, int yesWidth, int noWidth)
   return byLabel > width ? byLabel : width;
 }
 
+QString WithDefaultExt(const QString& fileName, const QString& defaultExt) {
+  if (fileName.isEmpty() || defaultExt.isEmpty()) return fileName;
+  if (!QFileInfo(fileName).suffix().isEmpty()) return fileName;
+  QString ext = defaultExt;
+  if (ext.startsWith('.')) ext.remove(0, 1);
+  return fileName.endsWith('.') ? fileName + ext : fileName + '.' + ext;
+}
+
+QStringList FileDialogFilters(const QString& filter) {
+  QStringList result;
+  const QStringList parts = filter.split('|');
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts.at(i + 1);
+    patterns.replace(';', ' ');
+    result.append(parts.at(i) + " (" + patterns + ")");
+  }
+  return result;
+}
+
 // ---- TScriptedDialogs ----
 
 TScriptedDialogs::TScriptedDialogs(bool install) : installed_(install) {
@@ -402,6 +497,23 @@ void TScriptedDialogs::Queue(TDialogAnswer answer) {
 
 void TScriptedDialogs::QueueText(const QString& text) {
   answers_.append({TDialogAnswer::Ok, text, true});
+}
+
+void TScriptedDialogs::QueuePrintRange(int fromPage, int toPage) {
+  TQueued q;
+  q.answer = TDialogAnswer::Ok;
+  q.hasRange = true;
+  q.fromPage = fromPage;
+  q.toPage = toPage;
+  answers_.append(q);
+}
+
+void TScriptedDialogs::QueueFont(const QFont& font) {
+  TQueued q;
+  q.answer = TDialogAnswer::Ok;
+  q.hasFont = true;
+  q.font = font;
+  answers_.append(q);
 }
 
 void TScriptedDialogs::QueueScript(const QString& answers) {
@@ -536,6 +648,57 @@ bool TScriptedDialogs::SelectFile(const QString& title, const QString&, QString&
 bool TScriptedDialogs::SelectPicture(const QString& title, const QString&, const QString&,
                                      const QString&, QString& value) {
   return TakeChoice(TDialogKind::PictureDialog, title, value);
+}
+
+bool TScriptedDialogs::FileAnswer(TDialogKind kind, const TFileDialogOptions& options,
+                                  QString& fileName) {
+  lastFile_ = options;
+  QString start = options.FileName;
+  if (!options.Folder.isEmpty() && !start.isEmpty() && QFileInfo(start).isRelative())
+    start = QDir(options.Folder).filePath(start);
+  Record(kind, options.Title, start.isEmpty() ? options.Folder : start, false);
+  TQueued a;
+  if (!Take(a) || !a.hasText || a.text.isEmpty()) return false;
+  fileName = WithDefaultExt(a.text, options.DefaultExt);
+  return true;
+}
+
+bool TScriptedDialogs::OpenFileName(const TFileDialogOptions& options, QString& fileName) {
+  return FileAnswer(TDialogKind::OpenFile, options, fileName);
+}
+
+bool TScriptedDialogs::SaveFileName(const TFileDialogOptions& options, QString& fileName) {
+  return FileAnswer(TDialogKind::SaveFile, options, fileName);
+}
+
+bool TScriptedDialogs::PrintDialog(QPrinter&, TPrintRange& range) {
+  lastRange_ = range;
+  Record(TDialogKind::Print, QCoreApplication::translate("TDialogService", "Afdrukken"),
+         QString("%1-%2").arg(range.MinPage).arg(range.MaxPage), false);
+  TQueued a;
+  if (!Take(a)) return false;
+  if (a.hasRange) {
+    range.PageRange = true;
+    range.FromPage = a.fromPage;
+    range.ToPage = a.toPage;
+    return true;
+  }
+  if (a.answer != TDialogAnswer::Ok && a.answer != TDialogAnswer::Yes) return false;
+  range.PageRange = false;
+  range.FromPage = range.MinPage;
+  range.ToPage = range.MaxPage;
+  return true;
+}
+
+bool TScriptedDialogs::FontDialog(const QString& title, QFont& font, int minSize, int maxSize) {
+  Record(TDialogKind::Font, title, QString("%1 %2").arg(font.family()).arg(font.pointSize()),
+         false);
+  TQueued a;
+  if (!Take(a) || !a.hasFont) return false;
+  font = a.font;
+  if (font.pointSize() < minSize) font.setPointSize(minSize);
+  if (maxSize > 0 && font.pointSize() > maxSize) font.setPointSize(maxSize);
+  return true;
 }
 
 }  // namespace hb

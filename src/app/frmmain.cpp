@@ -178,6 +178,8 @@ void TfrmMain::CreateActions() {
   connect(actions_["actInstellingen"], &QAction::triggered, this, [this] {
     // Created on first use and kept for the run.
     if (!frmVoorkeuren_) frmVoorkeuren_ = new TfrmVoorkeuren(prefs_, this);
+    // Copying the last work description means nothing while that field is not in use.
+    frmVoorkeuren_->SetWerkzaamhedenInUse(FlexFldWerkzaamheden().InUse);
     if (frmVoorkeuren_->exec() == QDialog::Accepted) ApplyPreferences();
   });
   // The program settings, each action on its page of the window.

@@ -98,8 +98,12 @@ class TfrmMain : public QMainWindow {
   void LoadWeek(bool force);
   // Whether the displayed week is read-only ([Block] of the program ini).
   bool WeekBlocked() const;
-  // Makes the employee of that name the shown one and loads the week.
+  // Makes the employee of that name the shown one and loads the week. The shown and the
+  // logged-in employee are taken by their ID when the name is theirs (two employees may
+  // share a name); another name is looked up as the employee list's display text.
   void SelectEmployee(const QString& name);
+  // The same by ID.
+  void SelectEmployeeById(qint64 id);
   void CalcTotals();
   void ComposeBlock(TXAction* block);
   // Refills the list view from the week list.
@@ -171,6 +175,12 @@ class TfrmMain : public QMainWindow {
   void EndDragSelection(const TXRect& rect, bool insert);
   void EditBlock(TXAction* block);
   void ShowOverlapConflict(const TActieRec& rec);
+  // Why rec may not be stored with the period [start, stop]: a day of a blocked week, or
+  // another stored block it overlaps. Empty when it may.
+  QString StoreRefusal(const TActieRec& rec, double start, double stop);
+  // Reloads the week once the current event is done (after a write that failed, so that
+  // planner, list and totals show what the table holds).
+  void ReloadWeekLater();
   QTreeWidgetItem* ListRowOf(int recNr) const;
   void UpdateListRow(TXAction* block);
   void RemoveListRow(int recNr);
@@ -207,6 +217,8 @@ class TfrmMain : public QMainWindow {
   bool loading_ = false;
   bool blinkOn_ = false;
   bool syncingList_ = false;
+  // While a pasted block waits to be dropped on a free place, adding it stores nothing.
+  bool deferStore_ = false;
   QLabel* lblTotaalUren_ = nullptr;
   QLabel* lblNormUren_ = nullptr;
   QCheckBox* chkTotalExclVoorlopig_ = nullptr;

@@ -64,6 +64,8 @@ class TdmDBase {
   static bool IsEditing(const TDataSet& table);
 
   void AllocateId();
+  // The highest item ID in URSTAM, deleted rows included (the MaxID row left out).
+  qint64 HighestStamId();
   void RecalcMaxId();
   bool RenumberDoubleIds();
   void CheckMultipleMaxID();

@@ -44,6 +44,15 @@ void TMedewerker::AssignByName(const QString& name) {
   if (wanted.isEmpty()) return;
   TStamObjPtr found = StamMedewerkers().FindByName(wanted);
   if (!found) {
+    // With passwords on, a new employee would get an empty password and the default access:
+    // anybody could log in under any new name. Such a name is refused.
+    if (ProgramIni().ReadBool("Environment", "Passwords", false)) {
+      Stop(FormatText(Tr("Medewerker %s niet bekend; met wachtwoorden aan wordt geen nieuwe "
+                         "medewerker toegevoegd. Programma gestopt."),
+                      {wanted}),
+           true);
+      return;
+    }
     const bool mayAdd = ProgramIni().ReadBool("ProgFunctions", "AddNewEmployee", true);
     if (!mayAdd ||
         !Dialogs().Question(

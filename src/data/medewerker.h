@@ -22,7 +22,8 @@ class TMedewerker : public TStamObj {
 
   // Finds the employee by name in StamMedewerkers (trimmed, letter case ignored) and copies
   // it. An unknown name is offered for adding ([ProgFunctions] AddNewEmployee); refused or
-  // not allowed, the program is ended. An empty name does nothing.
+  // not allowed, the program is ended; with [Environment] Passwords on it is not offered
+  // but refused (program ended). An empty name does nothing.
   void AssignByName(const QString& name);
   // The employee whose remark is the login name; otherwise as AssignByName (login).
   void AssignByRemark(const QString& login);

@@ -120,7 +120,8 @@ void TActieList::GetActieList(TDbfDataSet& table, const TStamObj& employee, doub
           if (!fields) fields.emplace(table);
           if (fields->Medewerker->AsString().trimmed() != idText) break;
           const qint64 start = fields->Start->AsString().trimmed().toLongLong();
-          if (start < fromSec || start > toSec) break;
+          // A row starting at `to` (the next Sunday 00:00) belongs to the next week.
+          if (start < fromSec || start >= toSec) break;
           if (table.RecordIsDeleted()) {
             table.Next();
             continue;

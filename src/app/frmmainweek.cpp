@@ -289,6 +289,8 @@ void TfrmMain::ConnectWeekActions() {
       {QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { actions_["actHuidigeWeek"]->trigger(); }},
       {QKeySequence(Qt::Key_Home), [this] { pbxWeek_->CenterWorkPeriod(); }},
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F12), [this] { DiagnosticDump(); }},
+      // The same where the desktop keeps Ctrl+Alt+function keys for itself.
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F11), [this] { DiagnosticDump(); }},
   };
   for (const auto& k : keys) {
     auto* shortcut = new QShortcut(k.keys, this);

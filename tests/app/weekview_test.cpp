@@ -707,8 +707,11 @@ TEST_F(WeekViewTest, DeveloperKeyWritesTheMasterDataListsAndOpensTheMetaTable) {
   hb::TvrtMetaDataset::SetBrowser([&](hb::TvrtMetaDataset&) { browsed++; });
   QTest::keyClick(frm.get(), Qt::Key_F12,
                   Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-  hb::TvrtMetaDataset::SetBrowser(nullptr);
   EXPECT_EQ(browsed, 1);
+  // Ctrl+Shift+F11 for desktops that keep Ctrl+Alt+function keys.
+  QTest::keyClick(frm.get(), Qt::Key_F11, Qt::ControlModifier | Qt::ShiftModifier);
+  hb::TvrtMetaDataset::SetBrowser(nullptr);
+  EXPECT_EQ(browsed, 2);
   for (const char* file : {"lstMedew.tmp", "lstKlant.tmp", "lstAct.tmp", "lstProd.tmp",
                            "lstAfd.tmp"}) {
     EXPECT_TRUE(QFile::exists(folder.Prog(file))) << file;

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QMenuBar>
 #include <QStyle>
 #include <QTabBar>
@@ -112,12 +113,25 @@ const TActionDef kActions[] = {
     {"actVorigeWeek", nullptr, "<", {}},
     {"actHuidigeWeek", nullptr, "o", {}},
     {"actVolgendeWeek", nullptr, ">", {}},
-    {"actDateTimestampConverter", nullptr, "Datum/timestamp converter",
-     QKeySequence("Ctrl+Alt+F12")},
+    {"actDateTimestampConverter", "mnuHelp", "Datum/tijd omrekenen...",
+     QKeySequence("Ctrl+Shift+F12")},
 };
 
 QString Tr(const char* text) {
   return QCoreApplication::translate("TfrmMain", text);
+}
+
+// An action that can tell whether anything handles it.
+class TMenuAction : public QAction {
+ public:
+  using QAction::QAction;
+  bool Handled() const { return isSignalConnected(QMetaMethod::fromSignal(&QAction::triggered)); }
+};
+
+// Opens a page or document; without an application for it the address is shown in a
+// message, where the user can select and copy it.
+void OpenOrShowAddress(const QString& target, const QString& text) {
+  if (!ShellOpen(target)) Dialogs().Information(kApplicationTitle, text + "\n\n" + target);
 }
 
 }  // namespace
@@ -136,13 +150,30 @@ TfrmMain::TfrmMain(TSingleInstance& instance, TPersInstellingen& prefs,
   CreateToolbar();
   CreateClientArea();
   FormCreate();
+  NotAvailableYet();
+}
+
+void TfrmMain::NotAvailableYet() {
+  // Menu items of windows that are not part of the program yet say so instead of doing
+  // nothing; an action gets this only when nothing else handles it.
+  for (QAction* action : std::as_const(actions_)) {
+    if (static_cast<TMenuAction*>(action)->Handled()) continue;
+    connect(action, &QAction::triggered, this, [action] {
+      Dialogs().Information(kApplicationTitle,
+                            Tr("%1: deze functie is nog niet beschikbaar.")
+                                .arg(action->text().remove('&').remove("...")));
+    });
+  }
+  // The language menu stays disabled while it lists no language.
+  if (QMenu* taal = menus_.value("mnuTaalkeuze"); taal && taal->isEmpty())
+    taal->menuAction()->setEnabled(false);
 }
 
 TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::CreateActions() {
   for (const TActionDef& def : kActions) {
-    auto* action = new QAction(Tr(def.caption), this);
+    auto* action = new TMenuAction(Tr(def.caption), this);
     action->setObjectName(def.name);
     if (!def.shortcut.isEmpty()) action->setShortcut(def.shortcut);
     actions_.insert(def.name, action);
@@ -156,6 +187,10 @@ void TfrmMain::CreateActions() {
   for (const char* name : {"actListView", "actToolbar", "actHints", "actLangenamentonen"}) {
     actions_[name]->setCheckable(true);
   }
+  // Ctrl+Alt+F12 switches the console on Linux desktops and seldom arrives; the key of the
+  // menu entry does.
+  actions_["actDateTimestampConverter"]->setShortcuts(
+      {QKeySequence("Ctrl+Shift+F12"), QKeySequence("Ctrl+Alt+F12")});
 
   connect(actions_["actAfsluiten"], &QAction::triggered, this, &QWidget::close);
   connect(actions_["actToolbar"], &QAction::triggered, this, [this](bool on) {
@@ -187,10 +222,15 @@ void TfrmMain::CreateActions() {
     if (!frmInfo_) frmInfo_ = new TfrmInfo(this);
     frmInfo_->ShowInfo();
   });
-  connect(actions_["actHelpContents"], &QAction::triggered, this, [] { ShellOpen(HelpFile()); });
-  connect(actions_["actWebsite"], &QAction::triggered, this, [] { ShellOpen(kWebsiteUrl); });
+  connect(actions_["actHelpContents"], &QAction::triggered, this, [] {
+    OpenOrShowAddress(HelpFile(), Tr("Het helpbestand kan niet worden geopend:"));
+  });
+  connect(actions_["actWebsite"], &QAction::triggered, this, [] {
+    OpenOrShowAddress(kWebsiteUrl, Tr("Er is geen browser gevonden voor dit adres:"));
+  });
   connect(actions_["actUpdatecheck"], &QAction::triggered, this, [] {
-    ShellOpen(UpdateCheckAddress(QLocale::system(), VersionText()));
+    OpenOrShowAddress(UpdateCheckAddress(QLocale::system(), VersionText()),
+                      Tr("Er is geen browser gevonden voor dit adres:"));
     ProgramIni().WriteString("System", "LastCheck",
                              DateTimeToStamp(NowMoment()).trimmed());  // errors ignored
   });

@@ -136,6 +136,7 @@ class TfrmMain : public QMainWindow {
   void CreateToolbar();
   void CreateClientArea();
   void FormCreate();
+  void NotAvailableYet();
   void FormActivate();
   void SetListViewMode(bool listMode);
   void StoreTotalsOption(const QString& key, bool value);

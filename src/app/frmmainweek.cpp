@@ -507,7 +507,12 @@ void TfrmMain::WirePlannerEvents() {
   };
   p->OnAddAction = [this](TXAction* block, const TXRect&) {
     if (WeekBlocked() || !DmDBase()) return;
+    // The blocks that were selected are drawn unselected again.
+    const QList<TXAction*> before = selection_;
     selection_.clear();
+    for (TXAction* b : before) {
+      if (pbxWeek_->Actions().contains(b)) ComposeBlock(b);
+    }
     if (TActieRec* rec = RecordOf(block)) rec->PutActieRec(DmDBase()->tblUren);
   };
   p->OnEditAction = [this](TXAction* block, const TXRect& rect) {
@@ -616,8 +621,11 @@ void TfrmMain::EndDragSelection(const TXRect& rect, bool insert) {
   TXActionList created;
   const bool ok = frmProject_->NewFromSelection(rect, pbxWeek_, split, created, insert);
   if (ok && prefs_.WarnOverlap) {
-    const bool moved = std::any_of(created.begin(), created.end(), [&rect](TXAction* b) {
-      return b->ActionRect.Top != rect.Top || b->ActionRect.Bottom != rect.Bottom;
+    // Moved by existing blocks: compared with the times chosen in the dialog, not with the
+    // selection, so that typing other times warns of nothing.
+    const TXRect& chosen = frmProject_->ChosenRect();
+    const bool moved = std::any_of(created.begin(), created.end(), [&chosen](TXAction* b) {
+      return b->ActionRect.Top != chosen.Top || b->ActionRect.Bottom != chosen.Bottom;
     });
     if (split) {
       Dialogs().Information(kTitle, Tr("Let op: periode overlapt reeds bestaande tijdsblokken"));
@@ -642,7 +650,9 @@ void TfrmMain::EndDragSelection(const TXRect& rect, bool insert) {
   }
   FillListView();
   if (!created.isEmpty()) {
-    SelectListRow(RecordOf(created.last())->RecNr);
+    // The last new block is the selected one: its list row, its colour and the planner's
+    // size handles.
+    pbxWeek_->SelectAction(created.last());
   } else if (currentRecNr >= 0) {
     SelectListRow(currentRecNr);
   }
@@ -921,8 +931,10 @@ void TfrmMain::SelectListRow(int recNr) {
 
 void TfrmMain::DiagnosticDump() {
   if (!DmDBase()) return;
-  // The five main master data lists as text in the program folder, then the meta table.
-  const QString folder = Paths().ProgramFolder;
+  // The five main master data lists as text in the program folder (the user's own folder
+  // when that is not writable), then the meta table.
+  const QString folder = Paths().SettingsFolder.isEmpty() ? Paths().ProgramFolder
+                                                          : Paths().SettingsFolder;
   StamMedewerkers().SaveToFile(folder + "lstMedew.tmp");
   StamKlanten().SaveToFile(folder + "lstKlant.tmp");
   StamActiviteiten().SaveToFile(folder + "lstAct.tmp");

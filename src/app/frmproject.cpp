@@ -507,6 +507,7 @@ bool TfrmProject::NewFromSelection(const TXRect& rect, TXPlanbox* planner, bool&
   TMainObj& m = MainObj();
   const int top = m.TimeToRow(false, TimeOfText(edtStarttijd_->text()));
   const int bottom = m.TimeToRow(true, TimeOfText(edtEindtijd_->text()));
+  chosenRect_ = {rect.Left, top, rect.Right, bottom};
   TXActionList made;
   for (int i = 0; i < 7; ++i) {
     if (!cbxDagen_[i]->isChecked()) continue;

@@ -477,9 +477,53 @@ TEST_F(WeekViewTest, CopyPasteIntoAnotherWeekAndOntoAnOccupiedSlot) {
   stored.sort();
   EXPECT_EQ(stored, (QStringList{"2005-03-14 08:00-09:00", "2005-03-21 08:00-09:00"}));
   // Pasting once more lands on the occupied slot: the block follows the mouse to be dropped.
+  TXAction* first = Pb()->Actions().first();
+  EXPECT_EQ(first->ActionColor(), hb::TColor(0x00FFFF));  // selected: yellow
   frm->Paste();
   EXPECT_EQ(Pb()->Actions().size(), 2);
   EXPECT_NE(Pb()->PendingCopy(), nullptr);
+  // Only the block being placed is selected; the first one is drawn as any other.
+  EXPECT_NE(first->ActionColor(), hb::TColor(0x00FFFF));
+  EXPECT_EQ(frm->SelectionList(), QList<TXAction*>{Pb()->PendingCopy()});
+}
+
+TEST_F(WeekViewTest, NewBlockTakesTheSelectionAndItsSizeHandles) {
+  DrawBlock(1, 32, 35);
+  TXAction* old = Pb()->Actions().first();
+  Pb()->SelectAction(old);
+  ASSERT_EQ(Pb()->SelectedAction(), old);
+  DrawBlock(2, 32, 35);
+  ASSERT_EQ(Pb()->Actions().size(), 2);
+  TXAction* made = Pb()->Actions().last();
+  EXPECT_EQ(Pb()->SelectedAction(), made);
+  EXPECT_EQ(frm->SelectionList(), QList<TXAction*>{made});
+  EXPECT_NE(old->ActionColor(), hb::TColor(0x00FFFF));
+  ASSERT_NE(frm->ListView()->currentItem(), nullptr);
+  EXPECT_EQ(frm->ListView()->currentItem()->text(0), "15-03-2005");
+}
+
+TEST_F(WeekViewTest, ShiftWarningOnlyWhenExistingBlocksMovedThePeriod) {
+  prefs->WarnOverlap = true;
+  const QString shifted = "Let op: periode(n) verschoven wegens reeds bestaande tijdsblokken";
+  // Other times typed on an empty week move nothing.
+  DrawBlock(1, 36, 39, [this] {
+    Type(Dlg()->edtStarttijd(), "800");
+    Type(Dlg()->edtWerkzaamheden(), "eerder");
+    ClickOK();
+  });
+  EXPECT_EQ(StoredPeriods(), QStringList{"2005-03-14 08:00-10:00 eerder"});
+  EXPECT_FALSE(dialogs.Texts().contains(shifted)) << dialogs.Texts().join('|').toStdString();
+
+  // A period typed to begin on an existing block starts after it: that is a move.
+  DrawBlock(2, 36, 36);
+  DrawBlock(2, 37, 40, [this] {
+    Type(Dlg()->edtStarttijd(), "900");
+    Type(Dlg()->edtWerkzaamheden(), "later");
+    ClickOK();
+  });
+  EXPECT_TRUE(StoredPeriods().contains("2005-03-15 09:15-10:15 later"))
+      << StoredPeriods().join('|').toStdString();
+  EXPECT_EQ(dialogs.Texts().count(shifted), 1);
 }
 
 TEST_F(WeekViewTest, ZoomInAndOut) {

@@ -484,6 +484,11 @@ void TfrmProject::CalcRate() {
     const int bottom = m.TimeToRow(true, TimeOfText(edtEindtijd_->text()));
     TActieRec rec;
     FillRecord(rec, {1, top, 1, bottom});
+    if (running_ && !stopwatch_.isEmpty()) {
+      // The running stopwatch's period so far, also when it passed midnight.
+      rec.Start = m.RoundToTimeblock(0, stopwatch_.last().Start);
+      rec.Stop = m.RoundToTimeblock(0, NowMoment());
+    }
     lblTarief_->setText(FlexFldTarief().CaptionNoAmp() + ": " + rec.RateText());
     lblTarief_->setToolTip(Tr("Berekening: %1").arg(rec.CalcText()));
   } catch (...) {
@@ -883,9 +888,10 @@ void TfrmProject::StartTimer() {
     entry.ShortDescr = ShortDescription(abbreviations);
     stopwatch_.append(entry);
   }
-  edtStarttijd_->setText(TimeFieldText(TimeOfDay(MainObj().RoundToTimeblock(0, now))));
-  SetInputsEnabled(false);
+  // The fields show the period counted so far, with its rate, as at every tick.
   running_ = true;
+  StopwatchTick();
+  SetInputsEnabled(false);
   SetStopwatchButtons(true);
   trayTicks_ = 0;
   timer_->start();
@@ -904,6 +910,7 @@ void TfrmProject::StopwatchTick() {
   const double end = m.RoundToTimeblock(0, now);
   SetFields({TimeFieldText(TimeOfDay(start)), TimeFieldText(end - start),
              TimeFieldText(TimeOfDay(end))});
+  CalcRate();
   const QString elapsed = ElapsedText(now - entry.Start);
   pnlTime_->setText(elapsed);
   if (trayIcon_) {

@@ -275,6 +275,10 @@ TEST_F(FrmProjectTest, StopwatchAcrossMidnightIsBookedWhenClosed) {
     EXPECT_FALSE(frm->edtWerkzaamheden()->isEnabled());
     EXPECT_FALSE(frm->StopwatchButton(0)->isEnabled());
     EXPECT_EQ(frm->edtStarttijd()->text(), "23:45");
+    // The rate of the period counted so far, as for any block: nothing yet, never below 0.
+    auto rate = [&] { return frm->lblTarief()->text().section(':', 1).trimmed().toDouble(); };
+    EXPECT_TRUE(frm->lblTarief()->text().startsWith("Tarief: "));
+    EXPECT_EQ(rate(), 0.0) << frm->lblTarief()->text().toStdString();
     // Without a notification area the tray button stays off and says why.
     EXPECT_FALSE(frm->StopwatchButton(3)->isEnabled());
     EXPECT_EQ(frm->StopwatchButton(3)->toolTip(), "Geen systeem tray beschikbaar");
@@ -282,6 +286,10 @@ TEST_F(FrmProjectTest, StopwatchAcrossMidnightIsBookedWhenClosed) {
     frm->StopwatchTick();
     EXPECT_EQ(frm->pnlTime()->text(), "00:40:00");
     EXPECT_EQ(frm->edtEindtijd()->text(), "00:15");
+    hb::TActieRec halfHour;
+    frm->FillRecord(halfHour, {1, 32, 1, 33});  // 08:00-08:30: the same items, half an hour
+    EXPECT_EQ(rate(), halfHour.RateText().trimmed().toDouble())
+        << frm->lblTarief()->text().toStdString();
     // Closing while it runs books the running period first.
     QTest::mouseClick(frm->btnCancel(), Qt::LeftButton);
   });

@@ -23,6 +23,7 @@
 #include "data/dmdbase.h"
 #include "data/flexfields.h"
 #include "data/stamlists.h"
+#include "platform/codepage.h"
 #include "platform/dialogservice.h"
 #include "timereg/actierec.h"
 #include "timereg/mainobj.h"
@@ -74,6 +75,23 @@ QString ItemText(const TStamObjPtr& item, const TStamList& bookable, const TStam
 }
 
 double TimeOfText(const QString& text) { return std::max(0.0, FieldTime(text)); }
+
+// The hour table stores code page 850: typographic characters of a typed text become their
+// plain forms; a character it cannot hold at all is refused with a message naming it.
+bool MakeStorable(QLineEdit* edit, const TFlexField& field) {
+  QString refused;
+  const QString plain = StorableText(edit->text(), TCodePage::Oem, refused);
+  if (!refused.isEmpty()) {
+    const QString code =
+        QString::number(refused.toUcs4().value(0), 16).toUpper().rightJustified(4, '0');
+    Dialogs().Warning(kTitle, Tr("Het teken \"%1\" (U+%2) in '%3' kan niet worden opgeslagen.")
+                                  .arg(refused, code, field.CaptionStr()));
+    edit->setFocus();
+    return false;
+  }
+  if (plain != edit->text()) edit->setText(plain);
+  return true;
+}
 
 }  // namespace
 
@@ -622,6 +640,7 @@ void TfrmProject::accept() {
     }
   }
   if (!CheckMandatory()) return;
+  if (!MakeStorable(edtWerkzaamheden_, FlexFldWerkzaamheden())) return;
   QDialog::accept();
 }
 
@@ -848,6 +867,7 @@ void TfrmProject::StartTimer() {
       last->Werkz == edtWerkzaamheden_->text()) {
     last->Start = last->Stop = now;
   } else {
+    if (!MakeStorable(edtWerkzaamheden_, FlexFldWerkzaamheden())) return;
     struct Required {
       TFlexField& field;
       QString text;

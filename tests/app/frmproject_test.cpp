@@ -143,6 +143,25 @@ TEST_F(FrmProjectTest, TypedTimesAreNormalisedAndStored) {
   EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join('\n').toStdString();
 }
 
+// The hour table stores code page 850: typographic characters are stored plain, others
+// are refused with a message that names them, and the dialog stays open.
+TEST_F(FrmProjectTest, CharactersTheHourTableCannotHoldArePlainOrRefused) {
+  const bool ok = NewPeriod({1, 32, 1, 35}, false, [this] {
+    Type(frm->edtWerkzaamheden(), QString::fromUtf8("Offerte \u2022 klant"));
+    ClickOK();
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(dialogs.LastText(), QString::fromUtf8("Het teken \"\u2022\" (U+2022) in "
+                                                    "'Werkzaamheden' kan niet worden opgeslagen."));
+    EXPECT_EQ(frm->focusWidget(), frm->edtWerkzaamheden());
+    Type(frm->edtWerkzaamheden(),
+         QString::fromUtf8("Offerte \u2013 \u201Eklant\u201D \u2026 \u20AC5"));
+    ClickOK();
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Stored(), QStringList{"2005-03-14 08:00-09:00 Offerte - \"klant\" ... EUR5"});
+  EXPECT_EQ(dialogs.Shown().size(), 1);
+}
+
 TEST_F(FrmProjectTest, InvalidTimesAndTheMinimalUnitKeepTheDialogOpen) {
   const bool ok = NewPeriod({1, 32, 1, 35}, false, [this] {
     // An invalid start is refused and the field gets back its text.

@@ -402,6 +402,7 @@ void TfrmMain::CreateClientArea() {
   connect(tabWeeknummers_, &QTabBar::currentChanged, this, [this](int index) {
     if (!settingTab_) ShowWeekOfTab(index);
   });
+  tabWeeknummers_->installEventFilter(this);  // re-scrolled when its width changes
   left->addWidget(tabWeeknummers_);
   layout->addLayout(left, 1);
 

@@ -345,11 +345,15 @@ void TfrmMain::CalendarChanged() {
   displayedWeek_ = IsoWeek(d);
   const QDate monday = IsoWeekStart(displayedYear_, displayedWeek_);
   lblWeek_->setText(WeekLabelText(displayedWeek_, monday));
+  ShowWeekTab();
+  if (activated_) LoadWeek(false);
+}
+
+void TfrmMain::ShowWeekTab() {
   settingTab_ = true;
   ScrollWeekTabs(tabWeeknummers_, FirstVisibleTab(displayedWeek_));
   tabWeeknummers_->setCurrentIndex(displayedWeek_);
   settingTab_ = false;
-  if (activated_) LoadWeek(false);
 }
 
 void TfrmMain::ShowWeekOfTab(int index) {
@@ -857,6 +861,11 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
   // The mouse wheel scrolls nothing.
   if (event->type() == QEvent::Wheel) return true;
+  if (watched == tabWeeknummers_ && event->type() == QEvent::Resize && displayedWeek_ > 0) {
+    // The strip lays its tabs out anew at its new width (as the window gets its size at the
+    // start); then the weeks around the shown one are brought back into view.
+    QTimer::singleShot(0, this, [this] { ShowWeekTab(); });
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

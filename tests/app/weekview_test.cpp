@@ -171,6 +171,16 @@ TEST_F(WeekViewTest, WeekTabStripShowsThreeTabsBeforeTheSelectedWeek) {
     EXPECT_EQ(firstVisible(), c.first) << c.week;
     EXPECT_EQ(frm->DisplayedWeek(), c.week);  // the scrolling selected no other week
   }
+  // Another width of the window (as when it comes back maximised at the start) keeps the
+  // weeks before and after the shown one in view.
+  frm->SetCalendarDate(QDate(2005, 7, 27));
+  for (const int width : {1260, 640}) {
+    frm->resize(width, 700);
+    QTest::qWait(20);
+    EXPECT_EQ(firstVisible(), 27) << width;
+    EXPECT_EQ(tabs->currentIndex(), 30);
+    EXPECT_EQ(frm->DisplayedWeek(), 30);
+  }
 }
 
 TEST_F(WeekViewTest, RightClickOnABlockOpensThePopupOrEditsTheBlock) {

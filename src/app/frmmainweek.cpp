@@ -219,7 +219,10 @@ void TfrmMain::SetupPlannerFromSettings() {
     widths << c.width;
   }
   lvUren_->setHeaderLabels(headings);
-  for (int i = 0; i < widths.size(); ++i) lvUren_->setColumnWidth(i, widths[i]);
+  for (int i = 0; i < widths.size(); ++i) {
+    lvUren_->setColumnWidth(i, widths[i]);
+    lvUren_->headerItem()->setData(i, Qt::UserRole, widths[i]);  // the least width
+  }
 }
 
 void TfrmMain::ConnectWeekActions() {
@@ -882,6 +885,12 @@ void TfrmMain::FillListView() {
   }
   syncingList_ = false;
   SortListView(sortColumn_);
+  // Every column as wide as its texts, at least as its designed width.
+  for (int i = 0; i < lvUren_->columnCount(); ++i) {
+    lvUren_->resizeColumnToContents(i);
+    const int least = lvUren_->headerItem()->data(i, Qt::UserRole).toInt();
+    if (lvUren_->columnWidth(i) < least) lvUren_->setColumnWidth(i, least);
+  }
 }
 
 void TfrmMain::SortListView(int column) {

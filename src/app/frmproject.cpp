@@ -104,8 +104,10 @@ TfrmProject::TfrmProject(QWidget* parent) : QDialog(parent) {
 TfrmProject::~TfrmProject() = default;
 
 void TfrmProject::BuildControls() {
-  setFixedSize(501, 327);
   auto* top = new QVBoxLayout(this);
+  // Not resizable, and as large as its texts and lists need: at least the designed width.
+  top->setSizeConstraint(QLayout::SetFixedSize);
+  top->addStrut(501);
 
   auto* header = new QHBoxLayout;
   auto* lblWeek = new QLabel(Tr("Week:"), this);
@@ -243,6 +245,9 @@ void TfrmProject::BuildControls() {
     auto* c = new QComboBox(grpGegevens);
     c->setObjectName(name);
     c->setEditable(false);
+    // As wide as the longest item, within reason.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    c->setMaximumWidth(420);
     connect(c, &QComboBox::currentIndexChanged, this, [this] { CalcRate(); });
     return c;
   };

@@ -162,6 +162,30 @@ TEST_F(FrmProjectTest, CharactersTheHourTableCannotHoldArePlainOrRefused) {
   EXPECT_EQ(dialogs.Shown().size(), 1);
 }
 
+// Every caption and every list item fits: the dialog takes the size its texts need.
+TEST_F(FrmProjectTest, TextsAndListItemsAreNotClipped) {
+  hb::ReloadAll();
+  hb::CurrentMedewerker().AssignEmployee(*hb::StamMedewerkers().FindById(dm->LoginEmployeeId()));
+  hb::CurrentMedewerker().LoadAuthorisations();
+  NewPeriod({1, 32, 1, 35}, false, [this] {
+    EXPECT_GE(frm->width(), 501);
+    for (QLabel* label : frm->findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty()) continue;
+      EXPECT_GE(label->width(), label->minimumSizeHint().width())
+          << label->objectName().toStdString() << " " << label->text().toStdString();
+    }
+    // A list is as wide as it needs for its longest item and the arrow.
+    for (QComboBox* box : frm->findChildren<QComboBox*>()) {
+      EXPECT_GT(box->count(), 1) << box->objectName().toStdString();
+      QComboBox probe;
+      probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+      for (int i = 0; i < box->count(); ++i) probe.addItem(box->itemText(i));
+      probe.setFont(box->font());
+      EXPECT_GE(box->width(), probe.sizeHint().width()) << box->objectName().toStdString();
+    }
+  });
+}
+
 TEST_F(FrmProjectTest, InvalidTimesAndTheMinimalUnitKeepTheDialogOpen) {
   const bool ok = NewPeriod({1, 32, 1, 35}, false, [this] {
     // An invalid start is refused and the field gets back its text.

@@ -331,6 +331,23 @@ TEST_F(WeekViewTest, ListViewRightClickAndDoubleClickEditTheRowsBlock) {
       << list->currentItem()->text(0).toStdString();
 }
 
+TEST_F(WeekViewTest, ListViewColumnsFitTheirTexts) {
+  const QString werkz = "Voorbereiding van de jaarvergadering met de klant en het bestuur";
+  DrawBlock(1, 32, 35, [&] {
+    Type(Dlg()->edtWerkzaamheden(), werkz);
+    ClickOK();
+  });
+  frm->Action("actListView")->trigger();
+  QTreeWidget* lv = frm->ListView();
+  ASSERT_EQ(lv->topLevelItemCount(), 1);
+  for (int c = 0; c < lv->columnCount(); ++c) {
+    const QString text = lv->topLevelItem(0)->text(c);
+    EXPECT_GE(lv->columnWidth(c), lv->fontMetrics().horizontalAdvance(text))
+        << c << " " << text.toStdString();
+  }
+  EXPECT_GE(lv->columnWidth(0), 65);  // never narrower than designed
+}
+
 TEST_F(WeekViewTest, BlockHintsFollowTheMenuSwitch) {
   DrawBlock(1, 32, 35, [this] {
     Type(Dlg()->edtWerkzaamheden(), "Overleg");

@@ -795,6 +795,24 @@ TEST_F(WeekViewTest, DeveloperKeyWritesTheMasterDataListsAndOpensTheMetaTable) {
   EXPECT_TRUE(lines[0].contains(",Klant1,kl1,")) << lines[0].toStdString();
 }
 
+// Screenshots at 1280x1024 for a look by eye (run under Xvfb with the xcb platform).
+TEST_F(WeekViewTest, DISABLED_ScreenshotsOfTheEntryDialogAndTheListView) {
+  frm->resize(1280, 1000);
+  DrawBlock(1, 32, 35, [this] {
+    Type(Dlg()->edtWerkzaamheden(), "Voorbereiding van de jaarvergadering met het bestuur");
+    QTest::qWait(100);
+    Dlg()->grab().save("/tmp/hb_entry.png");
+    ClickOK();
+  });
+  DrawBlock(2, 36, 41);
+  frm->Action("actListView")->trigger();
+  QTest::qWait(100);
+  frm->grab().save("/tmp/hb_list.png");
+  frm->Action("actListView")->trigger();
+  QTest::qWait(100);
+  frm->grab().save("/tmp/hb_week_1280.png");
+}
+
 TEST_F(WeekViewTest, DISABLED_ScreenshotOfAFilledWeek) {
   for (int day = 1; day <= 5; ++day) {
     DrawBlock(day, 32, 35);

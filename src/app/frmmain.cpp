@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QMenuBar>
 #include <QStyle>
 #include <QTabBar>
@@ -121,12 +120,16 @@ QString Tr(const char* text) {
   return QCoreApplication::translate("TfrmMain", text);
 }
 
-// An action that can tell whether anything handles it.
-class TMenuAction : public QAction {
- public:
-  using QAction::QAction;
-  bool Handled() const { return isSignalConnected(QMetaMethod::fromSignal(&QAction::triggered)); }
-};
+// The actions of windows that are not part of the program yet: until then they say so.
+// A name leaves this list when its window is connected.
+const char* const kNotAvailableYet[] = {
+    "actSnelrapport", "actAfdrukken", "actAfdrukkenstamgegevens",
+    "actAfdrukkenMedewerkersGegevens", "actBeheerStamgegevens", "actOnderhoudReindex",
+    "actOnderhoudOptimize", "actOnderhoudOpschonen", "actOnderhoudCheckStamdata",
+    "actOnderhoudSamenvoegen", "actInstellingenBestandsLocaties", "actInstelllingenWeekraster",
+    "actInstelllingenAutoLogin", "actInstelllingenGebruikteVelden",
+    "actInstellingenVeldOmschrijvingen", "actInstellingenPeriodeBlokkering",
+    "actInstellingenAutorisaties"};
 
 // Opens a page or document; without an application for it the address is shown in a
 // message, where the user can select and copy it.
@@ -155,9 +158,10 @@ TfrmMain::TfrmMain(TSingleInstance& instance, TPersInstellingen& prefs,
 
 void TfrmMain::NotAvailableYet() {
   // Menu items of windows that are not part of the program yet say so instead of doing
-  // nothing; an action gets this only when nothing else handles it.
-  for (QAction* action : std::as_const(actions_)) {
-    if (static_cast<TMenuAction*>(action)->Handled()) continue;
+  // nothing.
+  for (const char* name : kNotAvailableYet) {
+    QAction* action = actions_.value(name);
+    if (!action) continue;
     connect(action, &QAction::triggered, this, [action] {
       Dialogs().Information(kApplicationTitle,
                             Tr("%1: deze functie is nog niet beschikbaar.")
@@ -173,7 +177,7 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::CreateActions() {
   for (const TActionDef& def : kActions) {
-    auto* action = new TMenuAction(Tr(def.caption), this);
+    auto* action = new QAction(Tr(def.caption), this);
     action->setObjectName(def.name);
     if (!def.shortcut.isEmpty()) action->setShortcut(def.shortcut);
     actions_.insert(def.name, action);

@@ -147,14 +147,16 @@ TEST_F(FrmProjectTest, TypedTimesAreNormalisedAndStored) {
 // are refused with a message that names them, and the dialog stays open.
 TEST_F(FrmProjectTest, CharactersTheHourTableCannotHoldArePlainOrRefused) {
   const bool ok = NewPeriod({1, 32, 1, 35}, false, [this] {
-    Type(frm->edtWerkzaamheden(), QString::fromUtf8("Offerte \u2022 klant"));
+    // Typed or pasted: QTest types ASCII keys only, so the text is put in as a paste does.
+    frm->edtWerkzaamheden()->setFocus();
+    frm->edtWerkzaamheden()->setText(QString::fromUtf8("Offerte \u2022 klant"));
     ClickOK();
     EXPECT_TRUE(frm->isVisible());
     EXPECT_EQ(dialogs.LastText(), QString::fromUtf8("Het teken \"\u2022\" (U+2022) in "
                                                     "'Werkzaamheden' kan niet worden opgeslagen."));
     EXPECT_EQ(frm->focusWidget(), frm->edtWerkzaamheden());
-    Type(frm->edtWerkzaamheden(),
-         QString::fromUtf8("Offerte \u2013 \u201Eklant\u201D \u2026 \u20AC5"));
+    frm->edtWerkzaamheden()->setText(
+        QString::fromUtf8("Offerte \u2013 \u201Eklant\u201D \u2026 \u20AC5"));
     ClickOK();
   });
   EXPECT_TRUE(ok);

@@ -215,7 +215,8 @@ TEST_F(ProgramTest, UnopenableDatabaseWithRealMessageBoxesEndsCleanly) {
   first.waitForFinished();
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 0) << "-1: the program crashed";
-  const QByteArray log = hbtest::ReadFile(Data(name_ + ".LOG"));
+  // The first start put the log beside the program ini ([Paths] LogFile).
+  const QByteArray log = hbtest::ReadFile(Prog(name_ + ".LOG"));
   EXPECT_TRUE(log.contains("> Database niet te openen (zie log)")) << log.toStdString();
   EXPECT_FALSE(MainWindowRan());
 }
@@ -248,7 +249,8 @@ TEST_F(ProgramTest, ReadOnlyProgramFolderKeepsSettingsAndDataPerUser) {
   EXPECT_FALSE(own.ReadString("System", "Version").isEmpty());
   for (const char* file : {"URSTAM.DBF", "URAUTOR.CDX", "URUREN.DBF"})
     EXPECT_TRUE(QFileInfo::exists(user + "data/" + file)) << file;
-  EXPECT_TRUE(hbtest::ReadFile(user + "data/" + name_ + ".LOG").contains("> "));
+  EXPECT_EQ(own.ReadString("Paths", "LogFile"), name_ + ".LOG");
+  EXPECT_TRUE(hbtest::ReadFile(user + name_ + ".LOG").contains("> "));
 
   // The administrator points every user at one shared data folder.
   QTemporaryDir shared;

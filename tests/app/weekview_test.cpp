@@ -534,7 +534,7 @@ TEST_F(WeekViewTest, ShiftWarningOnlyWhenExistingBlocksMovedThePeriod) {
   const QString shifted = "Let op: periode(n) verschoven wegens reeds bestaande tijdsblokken";
   // Other times typed on an empty week move nothing.
   DrawBlock(1, 36, 39, [this] {
-    Type(Dlg()->edtStarttijd(), "800");
+    Type(Dlg()->edtStarttijd(), "08:00");
     Type(Dlg()->edtWerkzaamheden(), "eerder");
     ClickOK();
   });
@@ -542,13 +542,13 @@ TEST_F(WeekViewTest, ShiftWarningOnlyWhenExistingBlocksMovedThePeriod) {
   EXPECT_FALSE(dialogs.Texts().contains(shifted)) << dialogs.Texts().join('|').toStdString();
 
   // A period typed to begin on an existing block starts after it: that is a move.
-  DrawBlock(2, 36, 36);
-  DrawBlock(2, 37, 40, [this] {
-    Type(Dlg()->edtStarttijd(), "900");
+  DrawBlock(2, 36, 37);
+  DrawBlock(2, 38, 41, [this] {
+    Type(Dlg()->edtStarttijd(), "09:00");
     Type(Dlg()->edtWerkzaamheden(), "later");
     ClickOK();
   });
-  EXPECT_TRUE(StoredPeriods().contains("2005-03-15 09:15-10:15 later"))
+  EXPECT_TRUE(StoredPeriods().contains("2005-03-15 09:30-10:30 later"))
       << StoredPeriods().join('|').toStdString();
   EXPECT_EQ(dialogs.Texts().count(shifted), 1);
 }

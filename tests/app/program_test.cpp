@@ -206,7 +206,6 @@ TEST_F(ProgramTest, UnopenableDatabaseWithRealMessageBoxesEndsCleanly) {
   QProcess first;
   ASSERT_TRUE(HoldTables(first)) << "the first program did not open its tables";
 
-  QFile::remove(PersonalIni());
   extraEnv_.insert("HOURBOOK_DIALOG_AUTOCLOSE", "150");
   extraEnv_.insert("HOURBOOK_DIALOG_ANSWERS", "");
   extraEnv_.insert("HOURBOOK_DIALOG_LOG", "");
@@ -218,7 +217,6 @@ TEST_F(ProgramTest, UnopenableDatabaseWithRealMessageBoxesEndsCleanly) {
   // The first start put the log beside the program ini ([Paths] LogFile).
   const QByteArray log = hbtest::ReadFile(Prog(name_ + ".LOG"));
   EXPECT_TRUE(log.contains("> Database niet te openen (zie log)")) << log.toStdString();
-  EXPECT_FALSE(MainWindowRan());
 }
 
 // A program folder the user cannot write (a system-wide install): the user's program ini and

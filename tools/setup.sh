@@ -2,6 +2,9 @@
 # Sets up Hourbook on a Debian 12 machine.
 #   tools/setup.sh start   install what is missing, build, install the program folder and start it
 #   tools/setup.sh test    install what is missing, build everything and run every test
+# Run as root (with sudo) "start" installs for every user of the machine and starts the
+# program as the user who called sudo, never as root; run as a normal user it installs for
+# that user only.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,9 +29,40 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
 }
 
+# The user who called sudo, when there is one (empty for root's own shell).
+calling_user() {
+  if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+    echo "$SUDO_USER"
+  fi
+}
+
+# Runs a command as the calling user under sudo (with that user's home), else as is.
+as_caller() {
+  user=$(calling_user)
+  if [ -n "$user" ]; then
+    uid=$(id -u "$user")
+    set -- HOME="$(getent passwd "$user" | cut -d: -f6)" "$@"
+    # The desktop session's own folder and message bus, which sudo does not pass on.
+    if [ -d "/run/user/$uid" ]; then
+      set -- XDG_RUNTIME_DIR="/run/user/$uid" "$@"
+      [ -S "/run/user/$uid/bus" ] && set -- DBUS_SESSION_BUS_ADDRESS="unix:path=/run/user/$uid/bus" "$@"
+    fi
+    runuser -u "$user" -- env "$@"
+  else
+    "$@"
+  fi
+}
+
 build() {
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build "$BUILD"
+  # Under sudo the build tree belongs to the caller, when the caller may write the sources.
+  run=""
+  user=$(calling_user)
+  if [ -n "$user" ] && runuser -u "$user" -- test -w "$ROOT" &&
+     { [ ! -e "$BUILD" ] || runuser -u "$user" -- test -w "$BUILD"; }; then
+    run=as_caller
+  fi
+  $run cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  $run cmake --build "$BUILD"
 }
 
 # The program folder lives outside the build tree: the default data folder is below it.
@@ -69,9 +103,13 @@ case "${1:-}" in
     build
     install_program
     prefix=$(program_folder)
-    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-      (cd "$prefix" && nohup ./hblite >/dev/null 2>&1 &)
-      echo "Hourbook started."
+    # The program starts as the user who will work with it: settings and data created now
+    # must belong to that user, never to root.
+    if [ "$(id -u)" -eq 0 ] && [ -z "$(calling_user)" ]; then
+      echo "Installed for every user: start Hourbook from the menu as a normal user."
+    elif [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+      as_caller sh -c 'cd "$1" && nohup ./hblite >/dev/null 2>&1 &' sh "$prefix"
+      echo "Hourbook started${SUDO_USER:+ as $SUDO_USER}."
     else
       echo "No desktop session here: start Hourbook from the menu or with $prefix/hblite."
     fi

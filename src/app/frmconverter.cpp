@@ -97,7 +97,11 @@ bool TfrmDateTimestampConverter::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers mods =
         key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (key->key() == Qt::Key_F12 && mods == (Qt::ControlModifier | Qt::AltModifier)) {
+    // Ctrl+Alt+F12 with or without Shift, and Ctrl+Shift+F12 for desktops that keep
+    // Ctrl+Alt+function keys for themselves.
+    const bool ctrlShift =
+        mods == Qt::ControlModifier && key->modifiers().testFlag(Qt::ShiftModifier);
+    if (key->key() == Qt::Key_F12 && (mods == (Qt::ControlModifier | Qt::AltModifier) || ctrlShift)) {
       // Claimed before any shortcut; the key press that follows toggles the window.
       if (event->type() == QEvent::KeyPress) Toggle();
       event->accept();

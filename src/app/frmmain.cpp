@@ -114,8 +114,8 @@ const TActionDef kActions[] = {
     {"actVorigeWeek", nullptr, "<", {}},
     {"actHuidigeWeek", nullptr, "o", {}},
     {"actVolgendeWeek", nullptr, ">", {}},
-    {"actDateTimestampConverter", nullptr, "Datum/timestamp converter",
-     QKeySequence("Ctrl+Alt+F12")},
+    {"actDateTimestampConverter", "mnuHelp", "Datum/tijd omrekenen...",
+     QKeySequence("Ctrl+Shift+F12")},
 };
 
 QString Tr(const char* text) {
@@ -126,6 +126,17 @@ QString Tr(const char* text) {
 const char* const kOnderhoudActions[] = {"actOnderhoudReindex", "actOnderhoudOptimize",
                                          "actOnderhoudOpschonen", "actOnderhoudCheckStamdata",
                                          "actOnderhoudSamenvoegen"};
+// The actions of windows that are not part of the program yet: until then they say so.
+// A name leaves this list when its window is connected.
+const char* const kNotAvailableYet[] = {
+    "actSnelrapport", "actAfdrukken", "actAfdrukkenstamgegevens",
+    "actAfdrukkenMedewerkersGegevens", "actBeheerStamgegevens"};
+
+// Opens a page or document; without an application for it the address is shown in a
+// message, where the user can select and copy it.
+void OpenOrShowAddress(const QString& target, const QString& text) {
+  if (!ShellOpen(target)) Dialogs().Information(kApplicationTitle, text + "\n\n" + target);
+}
 
 }  // namespace
 
@@ -143,6 +154,24 @@ TfrmMain::TfrmMain(TSingleInstance& instance, TPersInstellingen& prefs,
   CreateToolbar();
   CreateClientArea();
   FormCreate();
+  NotAvailableYet();
+}
+
+void TfrmMain::NotAvailableYet() {
+  // Menu items of windows that are not part of the program yet say so instead of doing
+  // nothing.
+  for (const char* name : kNotAvailableYet) {
+    QAction* action = actions_.value(name);
+    if (!action) continue;
+    connect(action, &QAction::triggered, this, [action] {
+      Dialogs().Information(kApplicationTitle,
+                            Tr("%1: deze functie is nog niet beschikbaar.")
+                                .arg(action->text().remove('&').remove("...")));
+    });
+  }
+  // The language menu stays disabled while it lists no language.
+  if (QMenu* taal = menus_.value("mnuTaalkeuze"); taal && taal->isEmpty())
+    taal->menuAction()->setEnabled(false);
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -163,6 +192,10 @@ void TfrmMain::CreateActions() {
   for (const char* name : {"actListView", "actToolbar", "actHints", "actLangenamentonen"}) {
     actions_[name]->setCheckable(true);
   }
+  // Ctrl+Alt+F12 switches the console on Linux desktops and seldom arrives; the key of the
+  // menu entry does.
+  actions_["actDateTimestampConverter"]->setShortcuts(
+      {QKeySequence("Ctrl+Shift+F12"), QKeySequence("Ctrl+Alt+F12")});
 
   connect(actions_["actAfsluiten"], &QAction::triggered, this, &QWidget::close);
   connect(actions_["actToolbar"], &QAction::triggered, this, [this](bool on) {
@@ -206,10 +239,15 @@ void TfrmMain::CreateActions() {
     if (!frmInfo_) frmInfo_ = new TfrmInfo(this);
     frmInfo_->ShowInfo();
   });
-  connect(actions_["actHelpContents"], &QAction::triggered, this, [] { ShellOpen(HelpFile()); });
-  connect(actions_["actWebsite"], &QAction::triggered, this, [] { ShellOpen(kWebsiteUrl); });
+  connect(actions_["actHelpContents"], &QAction::triggered, this, [] {
+    OpenOrShowAddress(HelpFile(), Tr("Het helpbestand kan niet worden geopend:"));
+  });
+  connect(actions_["actWebsite"], &QAction::triggered, this, [] {
+    OpenOrShowAddress(kWebsiteUrl, Tr("Er is geen browser gevonden voor dit adres:"));
+  });
   connect(actions_["actUpdatecheck"], &QAction::triggered, this, [] {
-    ShellOpen(UpdateCheckAddress(QLocale::system(), VersionText()));
+    OpenOrShowAddress(UpdateCheckAddress(QLocale::system(), VersionText()),
+                      Tr("Er is geen browser gevonden voor dit adres:"));
     ProgramIni().WriteString("System", "LastCheck",
                              DateTimeToStamp(NowMoment()).trimmed());  // errors ignored
   });
@@ -381,6 +419,7 @@ void TfrmMain::CreateClientArea() {
   connect(tabWeeknummers_, &QTabBar::currentChanged, this, [this](int index) {
     if (!settingTab_) ShowWeekOfTab(index);
   });
+  tabWeeknummers_->installEventFilter(this);  // re-scrolled when its width changes
   left->addWidget(tabWeeknummers_);
   layout->addLayout(left, 1);
 

@@ -152,6 +152,9 @@ class TfrmMain : public QMainWindow {
   void CreateToolbar();
   void CreateClientArea();
   void FormCreate();
+  void NotAvailableYet();
+  // Selects the displayed week's tab with three tabs before it in view.
+  void ShowWeekTab();
   void FormActivate();
   void SetListViewMode(bool listMode);
   void StoreTotalsOption(const QString& key, bool value);

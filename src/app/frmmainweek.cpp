@@ -226,7 +226,10 @@ void TfrmMain::SetupListColumns() {
   lvUren_->clear();
   lvUren_->setColumnCount(headings.size());
   lvUren_->setHeaderLabels(headings);
-  for (int i = 0; i < widths.size(); ++i) lvUren_->setColumnWidth(i, widths[i]);
+  for (int i = 0; i < widths.size(); ++i) {
+    lvUren_->setColumnWidth(i, widths[i]);
+    lvUren_->headerItem()->setData(i, Qt::UserRole, widths[i]);  // the least width
+  }
 }
 
 void TfrmMain::ConnectWeekActions() {
@@ -306,6 +309,8 @@ void TfrmMain::ConnectWeekActions() {
       {QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { actions_["actHuidigeWeek"]->trigger(); }},
       {QKeySequence(Qt::Key_Home), [this] { pbxWeek_->CenterWorkPeriod(); }},
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F12), [this] { DiagnosticDump(); }},
+      // The same where the desktop keeps Ctrl+Alt+function keys for itself.
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F11), [this] { DiagnosticDump(); }},
   };
   for (const auto& k : keys) {
     auto* shortcut = new QShortcut(k.keys, this);
@@ -360,11 +365,15 @@ void TfrmMain::CalendarChanged() {
   displayedWeek_ = IsoWeek(d);
   const QDate monday = IsoWeekStart(displayedYear_, displayedWeek_);
   lblWeek_->setText(WeekLabelText(displayedWeek_, monday));
+  ShowWeekTab();
+  if (activated_) LoadWeek(false);
+}
+
+void TfrmMain::ShowWeekTab() {
   settingTab_ = true;
   ScrollWeekTabs(tabWeeknummers_, FirstVisibleTab(displayedWeek_));
   tabWeeknummers_->setCurrentIndex(displayedWeek_);
   settingTab_ = false;
-  if (activated_) LoadWeek(false);
 }
 
 void TfrmMain::ShowWeekOfTab(int index) {
@@ -536,7 +545,12 @@ void TfrmMain::WirePlannerEvents() {
   };
   p->OnAddAction = [this](TXAction* block, const TXRect&) {
     if (WeekBlocked() || !DmDBase()) return;
+    // The blocks that were selected are drawn unselected again.
+    const QList<TXAction*> before = selection_;
     selection_.clear();
+    for (TXAction* b : before) {
+      if (pbxWeek_->Actions().contains(b)) ComposeBlock(b);
+    }
     TActieRec* rec = RecordOf(block);
     if (!rec || deferStore_) return;
     // A block that may not be stored stays unstored (record number 0): whoever added it
@@ -670,8 +684,11 @@ void TfrmMain::EndDragSelection(const TXRect& rect, bool insert) {
   TXActionList created;
   const bool ok = frmProject_->NewFromSelection(rect, pbxWeek_, split, created, insert);
   if (ok && prefs_.WarnOverlap) {
-    const bool moved = std::any_of(created.begin(), created.end(), [&rect](TXAction* b) {
-      return b->ActionRect.Top != rect.Top || b->ActionRect.Bottom != rect.Bottom;
+    // Moved by existing blocks: compared with the times chosen in the dialog, not with the
+    // selection, so that typing other times warns of nothing.
+    const TXRect& chosen = frmProject_->ChosenRect();
+    const bool moved = std::any_of(created.begin(), created.end(), [&chosen](TXAction* b) {
+      return b->ActionRect.Top != chosen.Top || b->ActionRect.Bottom != chosen.Bottom;
     });
     if (split) {
       Dialogs().Information(kTitle, Tr("Let op: periode overlapt reeds bestaande tijdsblokken"));
@@ -710,7 +727,9 @@ void TfrmMain::EndDragSelection(const TXRect& rect, bool insert) {
   }
   FillListView();
   if (!created.isEmpty()) {
-    SelectListRow(RecordOf(created.last())->RecNr);
+    // The last new block is the selected one: its list row, its colour and the planner's
+    // size handles.
+    pbxWeek_->SelectAction(created.last());
   } else if (currentRecNr >= 0) {
     SelectListRow(currentRecNr);
   }
@@ -959,6 +978,11 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
   // The mouse wheel scrolls nothing.
   if (event->type() == QEvent::Wheel) return true;
+  if (watched == tabWeeknummers_ && event->type() == QEvent::Resize && displayedWeek_ > 0) {
+    // The strip lays its tabs out anew at its new width (as the window gets its size at the
+    // start); then the weeks around the shown one are brought back into view.
+    QTimer::singleShot(0, this, [this] { ShowWeekTab(); });
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -975,6 +999,12 @@ void TfrmMain::FillListView() {
   }
   syncingList_ = false;
   SortListView(sortColumn_);
+  // Every column as wide as its texts, at least as its designed width.
+  for (int i = 0; i < lvUren_->columnCount(); ++i) {
+    lvUren_->resizeColumnToContents(i);
+    const int least = lvUren_->headerItem()->data(i, Qt::UserRole).toInt();
+    if (lvUren_->columnWidth(i) < least) lvUren_->setColumnWidth(i, least);
+  }
 }
 
 void TfrmMain::SortListView(int column) {
@@ -1033,8 +1063,10 @@ void TfrmMain::SelectListRow(int recNr) {
 
 void TfrmMain::DiagnosticDump() {
   if (!DmDBase()) return;
-  // The five main master data lists as text in the program folder, then the meta table.
-  const QString folder = Paths().ProgramFolder;
+  // The five main master data lists as text in the program folder (the user's own folder
+  // when that is not writable), then the meta table.
+  const QString folder = Paths().SettingsFolder.isEmpty() ? Paths().ProgramFolder
+                                                          : Paths().SettingsFolder;
   StamMedewerkers().SaveToFile(folder + "lstMedew.tmp");
   StamKlanten().SaveToFile(folder + "lstKlant.tmp");
   StamActiviteiten().SaveToFile(folder + "lstAct.tmp");

@@ -24,6 +24,7 @@
 #include "data/dmdbase.h"
 #include "data/flexfields.h"
 #include "data/stamlists.h"
+#include "platform/codepage.h"
 #include "platform/dialogservice.h"
 #include "platform/inifile.h"
 #include "util/pathcontext.h"
@@ -108,6 +109,23 @@ QString KeptText(const TStamObjPtr& item, const TStamList& bookable, const TStam
 
 double TimeOfText(const QString& text) { return std::max(0.0, FieldTime(text)); }
 
+// The hour table stores code page 850: typographic characters of a typed text become their
+// plain forms; a character it cannot hold at all is refused with a message naming it.
+bool MakeStorable(QLineEdit* edit, const TFlexField& field) {
+  QString refused;
+  const QString plain = StorableText(edit->text(), TCodePage::Oem, refused);
+  if (!refused.isEmpty()) {
+    const QString code =
+        QString::number(refused.toUcs4().value(0), 16).toUpper().rightJustified(4, '0');
+    Dialogs().Warning(kTitle, Tr("Het teken \"%1\" (U+%2) in '%3' kan niet worden opgeslagen.")
+                                  .arg(refused, code, field.CaptionStr()));
+    edit->setFocus();
+    return false;
+  }
+  if (plain != edit->text()) edit->setText(plain);
+  return true;
+}
+
 }  // namespace
 
 TfrmProject::TfrmProject(QWidget* parent) : QDialog(parent) {
@@ -119,8 +137,10 @@ TfrmProject::TfrmProject(QWidget* parent) : QDialog(parent) {
 TfrmProject::~TfrmProject() = default;
 
 void TfrmProject::BuildControls() {
-  setFixedSize(501, 327);
   auto* top = new QVBoxLayout(this);
+  // Not resizable, and as large as its texts and lists need: at least the designed width.
+  top->setSizeConstraint(QLayout::SetFixedSize);
+  top->addStrut(501);
 
   auto* header = new QHBoxLayout;
   auto* lblWeek = new QLabel(Tr("Week:"), this);
@@ -258,6 +278,9 @@ void TfrmProject::BuildControls() {
     auto* c = new QComboBox(grpGegevens);
     c->setObjectName(name);
     c->setEditable(false);
+    // As wide as the longest item, within reason.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    c->setMaximumWidth(420);
     connect(c, &QComboBox::currentIndexChanged, this, [this] { CalcRate(); });
     return c;
   };
@@ -512,6 +535,11 @@ void TfrmProject::CalcRate() {
     const int bottom = m.TimeToRow(true, TimeOfText(edtEindtijd_->text()));
     TActieRec rec;
     FillRecord(rec, {1, top, 1, bottom});
+    if (running_ && !stopwatch_.isEmpty()) {
+      // The running stopwatch's period so far, also when it passed midnight.
+      rec.Start = m.RoundToTimeblock(0, stopwatch_.last().Start);
+      rec.Stop = m.RoundToTimeblock(0, NowMoment());
+    }
     lblTarief_->setText(FlexFldTarief().CaptionNoAmp() + ": " + rec.RateText());
     lblTarief_->setToolTip(Tr("Berekening: %1").arg(rec.CalcText()));
   } catch (...) {
@@ -535,6 +563,7 @@ bool TfrmProject::NewFromSelection(const TXRect& rect, TXPlanbox* planner, bool&
   TMainObj& m = MainObj();
   const int top = m.TimeToRow(false, TimeOfText(edtStarttijd_->text()));
   const int bottom = m.TimeToRow(true, TimeOfText(edtEindtijd_->text()));
+  chosenRect_ = {rect.Left, top, rect.Right, bottom};
   TXActionList made;
   for (int i = 0; i < 7; ++i) {
     if (!cbxDagen_[i]->isChecked()) continue;
@@ -649,6 +678,8 @@ void TfrmProject::accept() {
     }
   }
   if (!CheckMandatory()) return;
+  // The text is made storable first (the euro sign becomes "EUR"), then its length checked.
+  if (!MakeStorable(edtWerkzaamheden_, FlexFldWerkzaamheden())) return;
   if (!stopwatchMode_ &&
       (!CheckStorable() || !CheckDaysOpen() || (editing_ && !CheckEditedPeriod())))
     return;
@@ -942,6 +973,7 @@ void TfrmProject::StartTimer() {
       last->Werkz == edtWerkzaamheden_->text()) {
     last->Start = last->Stop = now;
   } else {
+    if (!MakeStorable(edtWerkzaamheden_, FlexFldWerkzaamheden())) return;
     struct Required {
       TFlexField& field;
       QString text;
@@ -982,9 +1014,10 @@ void TfrmProject::StartTimer() {
     entry.ShortDescr = ShortDescription(abbreviations);
     stopwatch_.append(entry);
   }
-  edtStarttijd_->setText(TimeFieldText(TimeOfDay(MainObj().RoundToTimeblock(0, now))));
-  SetInputsEnabled(false);
+  // The fields show the period counted so far, with its rate, as at every tick.
   running_ = true;
+  StopwatchTick();
+  SetInputsEnabled(false);
   SetStopwatchButtons(true);
   trayTicks_ = 0;
   timer_->start();
@@ -1003,6 +1036,7 @@ void TfrmProject::StopwatchTick() {
   const double end = m.RoundToTimeblock(0, now);
   SetFields({TimeFieldText(TimeOfDay(start)), TimeFieldText(end - start),
              TimeFieldText(TimeOfDay(end))});
+  CalcRate();
   const QString elapsed = ElapsedText(now - entry.Start);
   pnlTime_->setText(elapsed);
   if (trayIcon_) {

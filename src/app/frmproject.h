@@ -56,6 +56,9 @@ class TfrmProject : public QDialog {
   // out of the blocks there. split: a day did not get exactly one block.
   bool NewFromSelection(const TXRect& rect, TXPlanbox* planner, bool& split,
                         TXActionList& blocks, bool insert);
+  // The rows chosen at the last OK of NewFromSelection (Top, Bottom), before existing blocks
+  // moved them: what the created blocks are compared with to tell a real move.
+  const TXRect& ChosenRect() const { return chosenRect_; }
   // On OK the block's rectangle holds the chosen day (Left == Right) and rows; the record
   // is left for the caller, who fills it with FillRecord.
   bool EditBlock(TXAction* block, TXPlanbox* planner);
@@ -148,6 +151,7 @@ class TfrmProject : public QDialog {
   QLabel* lblMedewerkerNaam_ = nullptr;
   QGroupBox* grpDagen_ = nullptr;
   QCheckBox* cbxDagen_[7] = {};
+  TXRect chosenRect_;
   QLineEdit* edtStarttijd_ = nullptr;
   QLineEdit* edtDuur_ = nullptr;
   QLineEdit* edtEindtijd_ = nullptr;

@@ -96,6 +96,7 @@ bool CopyOldSettings(const QString& currentFolder, const QString& programIni) {
   if (QFileInfo::exists(FindExistingFile(programIni))) return false;
   const QString old = FindExistingFile(AddBackslash(currentFolder) + "rere32.ini");
   if (!QFileInfo(old).isFile()) return false;
+  QDir().mkpath(QFileInfo(programIni).path());
   return QFile::copy(old, programIni);
 }
 
@@ -149,10 +150,14 @@ int RunApplication(THbApplication& app) {
   // The one-instance mark is made as the program loads; the main window acts on it.
   TSingleInstance instance;
 
-  // Settings of the predecessor are taken over before the lookup reads the program ini.
+  // Settings of the predecessor are taken over before the lookup reads the program ini
+  // (into this user's own program ini when the program folder is not writable, unless the
+  // administrator left a program ini there).
   const QFileInfo program(ProgramFilePath());
-  CopyOldSettings(QDir::currentPath(),
-                  program.absolutePath() + "/" + BaseName(program.fileName()) + ".ini");
+  const QString iniName = BaseName(program.fileName()) + ".ini";
+  if (!QFileInfo::exists(FindExistingFile(program.absolutePath() + "/" + iniName))) {
+    CopyOldSettings(QDir::currentPath(), SettingsFolderFor(program.absolutePath()) + iniName);
+  }
 
   // 1. Crash handler, formats and the path context; false: the data folder was refused.
   if (!StartUtilities(app.arguments())) return 0;

@@ -232,7 +232,7 @@ void TdmDBase::Start(const QStringList& arguments, const QString& loginName) {
   try {
     OpenTables();
     if (ApplicationTerminating()) return;
-    THBIniFile ini(ProgramIni().FileName());
+    THBIniFile& ini = ProgramIni();  // with what an administrator prepared
     if (DailyReindexDue(ini) && Reindex(true)) {
       const QString now = DateTimeToStamp(Now()).trimmed();
       if (ini.ReadString("Options", "LastReindexStamp").trimmed() != now)

@@ -166,6 +166,9 @@ bool TvrtMetaDataset::OpenMeta() {
       Close();
     }
     SetExclusive(false);
+    // A meta table that a system-wide install left to its administrator is only read.
+    SetReadOnly(!QFileInfo(path).isWritable() ||
+                !QFileInfo(FindExistingFile(base + ".CDX")).isWritable());
     SetIndexFiles({FindExistingFile(base + ".CDX")});
     SetIndexName("NAME");
     Open();

@@ -151,4 +151,56 @@ std::string AnsiLowerCase(std::string_view bytes) {
   return out;
 }
 
+QString StorableText(const QString& text, TCodePage page, QString& refused) {
+  refused.clear();
+  auto holds = [page](char32_t u) {
+    if (u == U'?') return true;
+    return (page == TCodePage::Oem ? UnicodeToCp850(u) : UnicodeToCp1252(u)) != '?';
+  };
+  // Plain forms of the characters that word processors and phones put in typed text.
+  auto plain = [](char32_t u) -> const char* {
+    switch (u) {
+      case U'\u2010':  // hyphen
+      case U'\u2011':  // non-breaking hyphen
+      case U'\u2012':  // figure dash
+      case U'\u2013':  // en dash
+      case U'\u2014':  // em dash
+      case U'\u2015':  // horizontal bar
+      case U'\u2212':  // minus sign
+        return "-";
+      case U'\u2018':
+      case U'\u2019':
+      case U'\u201A':
+      case U'\u201B':
+      case U'\u2032':  // prime
+        return "'";
+      case U'\u201C':
+      case U'\u201D':
+      case U'\u201E':
+      case U'\u201F':
+      case U'\u2033':  // double prime
+        return "\"";
+      case U'\u2026':
+        return "...";
+      case U'\u20AC':
+        return "EUR";
+      default:
+        return nullptr;
+    }
+  };
+  QString result;
+  result.reserve(text.size());
+  for (const char32_t u : text.toUcs4()) {
+    if (holds(u)) {
+      result += QString::fromUcs4(&u, 1);
+    } else if (const char* replacement = plain(u)) {
+      result += QLatin1String(replacement);
+    } else {
+      refused = QString::fromUcs4(&u, 1);
+      return text;
+    }
+  }
+  return result;
+}
+
 }  // namespace hb

@@ -36,6 +36,17 @@ std::string QStringToOem(const QString& text);
 std::string OemToAnsi(std::string_view bytes);
 std::string AnsiToOem(std::string_view bytes);
 
+// Text typed by a user, made fit for a code page before it is stored. What the code page
+// holds stays; typographic dashes and the minus sign become "-", typographic single and
+// double quotes "'" and """, the ellipsis "...", and "€" becomes "EUR". The first
+// character that can still not be held is given in refused (empty when none): such a text
+// is to be refused with a message naming the character, never stored with "?" in it.
+//
+//   QString refused;
+//   const QString plain = StorableText(typed, TCodePage::Oem, refused);
+enum class TCodePage { Ansi, Oem };
+QString StorableText(const QString& text, TCodePage page, QString& refused);
+
 // Case of Windows-1252 bytes by the fixed table.
 unsigned char AnsiUpperByte(unsigned char c);
 unsigned char AnsiLowerByte(unsigned char c);

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -39,6 +40,12 @@ bool Headless() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
   const QString platform = QGuiApplication::platformName();
   return platform == "offscreen" || platform == "minimal";
+}
+
+// Message boxes that close themselves are shown even without a screen (see TGuardedBox).
+bool ShowsBoxesHeadless() {
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+         qEnvironmentVariableIntValue("HOURBOOK_DIALOG_AUTOCLOSE") > 0;
 }
 
 void ReportHeadless(TDialogKind kind, const QString& title, const QString& text) {
@@ -144,6 +151,49 @@ class TdlgVrtYesNoPlus : public QDialog {
   TDialogAnswer answer_ = TDialogAnswer::Cancel;
 };
 
+// Whole-program tests (HOURBOOK_DIALOG_AUTOCLOSE): a dialog that is really shown answers
+// itself after a while: a message box with its default button, other dialogs as if closed.
+void AnswerItselfInTests(QDialog* dialog) {
+  const int autoClose = qEnvironmentVariableIntValue("HOURBOOK_DIALOG_AUTOCLOSE");
+  if (autoClose <= 0) return;
+  QTimer::singleShot(autoClose, dialog, [dialog] {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    QAbstractButton* button = box ? box->defaultButton() : nullptr;
+    if (box && !button) button = box->escapeButton();
+    if (button) {
+      button->click();
+    } else {
+      dialog->reject();
+    }
+  });
+}
+
+// A message box over the active window. Made on the heap and watched: when its parent
+// window goes away while the box is shown (a splash screen that ends itself), the box goes
+// with it and must not be freed a second time. Its text can be selected and copied.
+class TGuardedBox {
+ public:
+  TGuardedBox(QMessageBox::Icon icon, const QString& title, const QString& text,
+              QMessageBox::StandardButtons buttons = QMessageBox::NoButton)
+      : box_(new QMessageBox(icon, title, text, buttons, QApplication::activeWindow())) {
+    box_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  }
+  ~TGuardedBox() { delete box_.data(); }
+  TGuardedBox(const TGuardedBox&) = delete;
+  TGuardedBox& operator=(const TGuardedBox&) = delete;
+
+  QMessageBox* operator->() const { return box_.data(); }
+  // Shows the box modally; false when it was destroyed meanwhile.
+  bool Exec() {
+    AnswerItselfInTests(box_.data());
+    box_->exec();
+    return !box_.isNull();
+  }
+
+ private:
+  QPointer<QMessageBox> box_;
+};
+
 class TScreenDialogs : public TDialogService {
  public:
   void Warning(const QString& title, const QString& text) override {
@@ -157,35 +207,33 @@ class TScreenDialogs : public TDialogService {
   }
 
   bool Question(const QString& title, const QString& text, bool defaultYes) override {
-    if (Headless()) {
+    if (Headless() && !ShowsBoxesHeadless()) {
       ReportHeadless(TDialogKind::Question, title, text);
       return defaultYes;
     }
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    QPushButton* yes = box.addButton(Tr("&Ja"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(Tr("&Nee"), QMessageBox::NoRole);
-    box.setDefaultButton(defaultYes ? yes : no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    TGuardedBox box(QMessageBox::Question, title, text);
+    QPushButton* yes = box->addButton(Tr("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box->addButton(Tr("&Nee"), QMessageBox::NoRole);
+    box->setDefaultButton(defaultYes ? yes : no);
+    box->setEscapeButton(no);
+    if (!box.Exec()) return defaultYes;
+    return box->clickedButton() == yes;
   }
 
   TDialogAnswer QuestionCancel(const QString& title, const QString& text) override {
-    if (Headless()) {
+    if (Headless() && !ShowsBoxesHeadless()) {
       ReportHeadless(TDialogKind::QuestionCancel, title, text);
       return TDialogAnswer::Cancel;
     }
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    QPushButton* yes = box.addButton(Tr("&Ja"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(Tr("&Nee"), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(Tr("Annuleren"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == yes) return TDialogAnswer::Yes;
-    if (box.clickedButton() == no) return TDialogAnswer::No;
+    TGuardedBox box(QMessageBox::Question, title, text);
+    QPushButton* yes = box->addButton(Tr("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box->addButton(Tr("&Nee"), QMessageBox::NoRole);
+    QPushButton* cancel = box->addButton(Tr("Annuleren"), QMessageBox::RejectRole);
+    box->setDefaultButton(yes);
+    box->setEscapeButton(cancel);
+    if (!box.Exec()) return TDialogAnswer::Cancel;
+    if (box->clickedButton() == yes) return TDialogAnswer::Yes;
+    if (box->clickedButton() == no) return TDialogAnswer::No;
     return TDialogAnswer::Cancel;
   }
 
@@ -200,14 +248,18 @@ class TScreenDialogs : public TDialogService {
   }
 
   TDialogAnswer YesNoAlways(const QString& title, const QString& text) override {
-    if (Headless()) {
+    if (Headless() && !ShowsBoxesHeadless()) {
       ReportHeadless(TDialogKind::YesNoAlways, title, text);
       return TDialogAnswer::Cancel;
     }
-    TdlgVrtYesNoPlus dlg(title, text);
-    CenterOnScreen(&dlg);
-    dlg.exec();
-    return dlg.answer_;
+    QPointer<TdlgVrtYesNoPlus> dlg = new TdlgVrtYesNoPlus(title, text);
+    CenterOnScreen(dlg);
+    AnswerItselfInTests(dlg);
+    dlg->exec();
+    if (!dlg) return TDialogAnswer::Cancel;  // went with its parent window
+    const TDialogAnswer answer = dlg->answer_;
+    delete dlg.data();
+    return answer;
   }
 
   bool InputText(const QString& title, const QString& prompt, QString& value) override {
@@ -356,12 +408,12 @@ class TScreenDialogs : public TDialogService {
   }
 
   void Box(TDialogKind kind, QMessageBox::Icon icon, const QString& title, const QString& text) {
-    if (Headless()) {
+    if (Headless() && !ShowsBoxesHeadless()) {
       ReportHeadless(kind, title, text);
       return;
     }
-    QMessageBox box(icon, title, text, QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    TGuardedBox box(icon, title, text, QMessageBox::Ok);
+    box.Exec();
   }
 
   QPointer<TfrmJaNee> janee_;

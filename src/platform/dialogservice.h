@@ -19,7 +19,10 @@
 // a modal loop. The environment variables HOURBOOK_DIALOG_ANSWERS (comma-separated answers:
 // yes, no, always, never, cancel, ok, or text:<value>) and HOURBOOK_DIALOG_LOG (a file that
 // receives one line "kind|title|text" per dialog) make the program use a scripted service,
-// so whole-program runs can be steered and checked.
+// so whole-program runs can be steered and checked. HOURBOOK_DIALOG_AUTOCLOSE=<ms> (without
+// the two above) shows the message boxes and the four-answer question for real, also
+// without a screen; after that many milliseconds each answers itself (a box with its
+// default button, the question as if its window was closed).
 #pragma once
 
 #include <QFont>

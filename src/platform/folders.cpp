@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace hb {
@@ -32,6 +33,23 @@ QString ProgramFilePath() {
 
 QString ProgramFolder() {
   return QFileInfo(ProgramFilePath()).absolutePath();
+}
+
+QString UserDataFolder() {
+  QString data = qEnvironmentVariable("XDG_DATA_HOME");
+  // Relative values are to be ignored, as the base directory specification says.
+  if (data.isEmpty() || !QDir::isAbsolutePath(data)) data = QDir::homePath() + "/.local/share";
+  while (data.size() > 1 && data.endsWith('/')) data.chop(1);
+  return data + "/hourbook";
+}
+
+bool FolderWritable(const QString& folder) {
+  const QString forced = qEnvironmentVariable("HOURBOOK_READONLY_FOLDER");
+  if (!forced.isEmpty()) {
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical == QFileInfo(forced).canonicalFilePath()) return false;
+  }
+  return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
 QString LoginName() {

@@ -185,7 +185,21 @@ int TIniFile::FindKey(int header, const QString& key) const {
   return -1;
 }
 
+void TIniFile::SetPreparedFile(const QString& fileName) {
+  prepared_ = fileName.isEmpty() ? nullptr : std::make_shared<const TIniFile>(fileName);
+}
+
+QString TIniFile::PreparedFileName() const {
+  return prepared_ ? prepared_->FileName() : QString();
+}
+
+bool TIniFile::IsPrepared(const QString& section, const QString& key) const {
+  // An empty value there means "the default": this file's value counts then.
+  return prepared_ && !prepared_->ReadString(section, key).isEmpty();
+}
+
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
+  if (IsPrepared(section, key)) return prepared_->ReadString(section, key, def);
   Load();
   int i = FindKey(FindSection(section), key);
   return i < 0 ? def : lines_[i].value;
@@ -292,7 +306,7 @@ bool TIniFile::WriteFloat(const QString& section, const QString& key, double val
 
 QStringList TIniFile::ReadSections() const {
   Load();
-  QStringList names;
+  QStringList names = prepared_ ? prepared_->ReadSections() : QStringList();
   for (const TLine& line : lines_) {
     if (line.kind == TLine::Section && !names.contains(line.name, Qt::CaseInsensitive)) {
       names.append(line.name);
@@ -310,10 +324,14 @@ QStringList TIniFile::ReadSection(const QString& section) const {
 QList<QPair<QString, QString>> TIniFile::ReadSectionValues(const QString& section) const {
   Load();
   QList<QPair<QString, QString>> values;
+  QStringList seen;
+  if (prepared_) {
+    values = prepared_->ReadSectionValues(section);
+    for (const auto& pair : values) seen.append(pair.first);
+  }
   int header = FindSection(section);
   if (header < 0) return values;
   int end = SectionEnd(header);
-  QStringList seen;
   for (int i = header + 1; i < end; ++i) {
     const TLine& line = lines_[i];
     if (line.kind != TLine::Entry || seen.contains(line.name, Qt::CaseInsensitive)) continue;
@@ -324,11 +342,13 @@ QList<QPair<QString, QString>> TIniFile::ReadSectionValues(const QString& sectio
 }
 
 bool TIniFile::SectionExists(const QString& section) const {
+  if (prepared_ && prepared_->SectionExists(section)) return true;
   Load();
   return FindSection(section) >= 0;
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const {
+  if (IsPrepared(section, key)) return true;
   Load();
   return FindKey(FindSection(section), key) >= 0;
 }

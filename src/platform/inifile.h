@@ -24,6 +24,10 @@
 //   (files brought over from the Windows edition stay readable). A UTF-8 byte order mark at
 //   the start of the file is ignored (and kept).
 // - Booleans are integers: 0 is false, any other number true; written as "1" / "0".
+// - A prepared file (SetPreparedFile) is read first: a key it holds with a value that is
+//   not empty wins over this file's, and its sections and keys are listed too. Writes and deletions go to this file only.
+//   This is how settings an administrator left beside a system-wide program stay in force
+//   for users whose own settings live elsewhere.
 #pragma once
 
 #include <QByteArray>
@@ -31,6 +35,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace hb {
 
@@ -42,6 +47,12 @@ class TIniFile {
   // while no file exists the lookup is repeated at every access, so a file that another
   // program creates with another spelling is found).
   const QString& FileName() const { return fileName_; }
+
+  // The file read before this one (empty: none); see the rules above.
+  void SetPreparedFile(const QString& fileName);
+  QString PreparedFileName() const;
+  // True when the value of [section] key comes from the prepared file (not empty there).
+  bool IsPrepared(const QString& section, const QString& key) const;
 
   QString ReadString(const QString& section, const QString& key, const QString& def = {}) const;
   // Decimal with an optional sign, or hexadecimal after "$" or "0x"; otherwise the default.
@@ -83,6 +94,7 @@ class TIniFile {
   QByteArray LineEnd() const;
   static TLine Parse(const QByteArray& raw);
 
+  std::shared_ptr<const TIniFile> prepared_;
   QString requested_;  // the name as given, for a later case-insensitive lookup
   mutable QString fileName_;
   mutable QList<TLine> lines_;

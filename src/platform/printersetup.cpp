@@ -1,8 +1,11 @@
 #include "platform/printersetup.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
 #include <stdexcept>
 
 namespace hb {
@@ -43,6 +46,15 @@ bool PrinterSetup(QWidget* parent) {
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  // Nothing is printed now: the dialog's "Print" button accepts the choice, and says so.
+  auto renameAccept = [&dialog] {
+    for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+      if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+        ok->setText(QCoreApplication::translate("PrinterSetup", "OK"));
+    }
+  };
+  renameAccept();
+  QTimer::singleShot(0, &dialog, renameAccept);  // once shown, as the dialog sets it up then
   return dialog.exec() == QDialog::Accepted;
 }
 

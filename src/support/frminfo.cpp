@@ -133,8 +133,18 @@ bool TfrmInfo::event(QEvent* event) {
     setWindowTitle(QString());
     SaveHistoryForDeveloper();  // only in a developer's folder
   } else if (event->type() == QEvent::WindowDeactivate && splash_) {
-    // The main window took the focus: the splash has done its work.
-    EndSplash();
+    const QWidget* active = QApplication::activeWindow();
+    bool overSplash = false;
+    for (QWidget* w = active ? active->parentWidget() : nullptr; w; w = w->parentWidget())
+      overSplash = overSplash || w == this;
+    if (overSplash) {
+      // A message shown over the splash during the start: the splash stays beneath it (the
+      // message is its child and would go with it), only the hourglass makes way.
+      ReleaseCursor();
+    } else {
+      // The main window took the focus: the splash has done its work.
+      EndSplash();
+    }
   }
   return QDialog::event(event);
 }

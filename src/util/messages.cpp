@@ -1,16 +1,11 @@
 #include "util/messages.h"
 
-#include <QFileInfo>
-
-#include "platform/folders.h"
-#include "util/pathcontext.h"
-#include "util/paths.h"
 
 namespace hb {
 
 QString ProgramTitle() {
-  if (!Paths().ProgramName.isEmpty()) return Paths().ProgramName;
-  return BaseName(QFileInfo(ProgramFilePath()).fileName());
+  // The application's title, whatever the executable is called.
+  return QStringLiteral("Hourbook");
 }
 
 void ShowWarning(const QString& text) {

@@ -17,7 +17,7 @@ void ShowWarning(const QString& text);
 bool AskYesNo(const QString& question, bool defaultYes);
 TDialogAnswer AskYesNoAlways(const QString& title, const QString& prompt);
 
-// The program name used as title of warning boxes (the executable's name without extension).
+// The title of the program's message boxes: the application title "Hourbook".
 QString ProgramTitle();
 
 }  // namespace hb

@@ -6,6 +6,7 @@
 
 #include "platform/dialogservice.h"
 #include "platform/folders.h"
+#include "util/messages.h"
 #include "util/paths.h"
 
 namespace hb {
@@ -44,6 +45,11 @@ TIniFile& SecondIni() {
   return Context().SecondIni ? *Context().SecondIni : NoIni();
 }
 
+QString SettingsFolderFor(const QString& programFolder) {
+  if (FolderWritable(programFolder)) return AddBackslash(programFolder);
+  return AddBackslash(UserDataFolder());
+}
+
 bool InitPaths(const QString& programFile) {
   TPathContext& c = Context();
   c.ProgramFile =
@@ -51,25 +57,39 @@ bool InitPaths(const QString& programFile) {
   const QFileInfo exe(c.ProgramFile);
   c.ProgramName = BaseName(exe.fileName());
   c.ProgramFolder = AddBackslash(exe.absolutePath());
-  c.ProgramIni = std::make_unique<TIniFile>(c.ProgramFolder + c.ProgramName + ".INI");
+  c.SettingsFolder = SettingsFolderFor(c.ProgramFolder);
+  c.ProgramIni = std::make_unique<TIniFile>(c.SettingsFolder + c.ProgramName + ".INI");
+  if (c.SettingsFolder != c.ProgramFolder) {
+    // A system-wide install: this user's settings go to a folder of their own, created now,
+    // below what the administrator prepared in the program folder.
+    QDir().mkpath(c.SettingsFolder);
+    c.ProgramIni->SetPreparedFile(c.ProgramFolder + c.ProgramName + ".INI");
+  }
   c.MachineIni = WindowsFolder() + "/" + c.ProgramName + ".INI";
   c.SecondIni = std::make_unique<TIniFile>(c.MachineIni);
   return LookupPaths();
 }
 
+QString PathBaseFor(const QString& section, const QString& key) {
+  const TPathContext& c = Context();
+  if (c.SettingsFolder.isEmpty() || ProgramIni().IsPrepared(section, key)) return c.ProgramFolder;
+  return c.SettingsFolder;
+}
+
 bool LookupPaths() {
   TPathContext& c = Context();
-  const QString base = c.ProgramFolder;
+  auto base = [](const QString& key) { return PathBaseFor("Paths", key); };
 
-  // Data folder; a missing key gets the program folder written back (as an empty value).
-  c.DataFolder = AddBackslash(AbsolutePath(ReadPathSetting("Paths", "Data", base), base));
+  // Data folder; a missing key gets the settings folder written back (as an empty value).
+  c.DataFolder = AddBackslash(
+      AbsolutePath(ReadPathSetting("Paths", "Data", c.SettingsFolder), base("Data")));
   bool keepRunning = true;
   if (!FolderExists(c.DataFolder)) {
     const QString folder = StripBackslash(c.DataFolder);
-    if (Dialogs().Question(c.ProgramName, QString("%1 bestaat niet, aanmaken?").arg(folder),
+    if (Dialogs().Question(ProgramTitle(), QString("%1 bestaat niet, aanmaken?").arg(folder),
                            true)) {
       if (!QDir().mkpath(folder)) {
-        Dialogs().Warning(c.ProgramName, QString("Kan map %1 niet aanmaken").arg(folder));
+        Dialogs().Warning(ProgramTitle(), QString("Kan map %1 niet aanmaken").arg(folder));
         keepRunning = false;
       }
     } else {
@@ -80,18 +100,21 @@ bool LookupPaths() {
   // The log file is made absolute here so that later changes of the current folder do not
   // move the log.
   c.LogFile = AbsolutePath(
-      ReadPathSetting("Paths", "LogFile", c.DataFolder + c.ProgramName + ".LOG"), base);
+      ReadPathSetting("Paths", "LogFile", c.DataFolder + c.ProgramName + ".LOG"),
+      base("LogFile"));
 
   const QString temp = ProgramIni().ReadString("Paths", "Temp");
-  c.TempFolder = temp.isEmpty() ? c.DataFolder : AddBackslash(AbsolutePath(temp, base));
+  c.TempFolder =
+      temp.isEmpty() ? c.DataFolder : AddBackslash(AbsolutePath(temp, base("Temp")));
   if (!FolderExists(c.TempFolder)) c.TempFolder = c.DataFolder;
 
   c.PathList.clear();
   for (const auto& pair : ProgramIni().ReadSectionValues("Paths")) {
-    c.PathList.append({pair.first, AbsolutePath(pair.second, base)});
+    c.PathList.append({pair.first, AbsolutePath(pair.second, base(pair.first))});
   }
 
-  c.PersonalIni = PersonalIniPath(ProgramIni().ReadString("Paths", "PersIni"), base);
+  c.PersonalIni =
+      PersonalIniPath(ProgramIni().ReadString("Paths", "PersIni"), base("PersIni"));
   return keepRunning;
 }
 
@@ -188,7 +211,8 @@ QString PersonalIniPath(const QString& configured, const QString& base) {
 QString ReadPathSetting(const QString& section, const QString& key, const QString& def) {
   const QString value = ProgramIni().ReadString(section, key);
   if (!value.isEmpty()) return value;
-  const QString& programFolder = Context().ProgramFolder;
+  const QString& programFolder =
+      Context().SettingsFolder.isEmpty() ? Context().ProgramFolder : Context().SettingsFolder;
   QString stored = def;
   if (!programFolder.isEmpty() && def.startsWith(programFolder, Qt::CaseInsensitive)) {
     stored = def.mid(programFolder.size());

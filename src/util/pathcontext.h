@@ -10,7 +10,14 @@
 //   hb::UsePersonalIni();                            // the second ini becomes the personal ini
 //
 // Folders in the context are absolute and end in "/". Stored values may use "\"; relative
-// values are relative to the program folder. Before InitPaths the context is empty and the
+// values are relative to the folder of the ini file that holds them.
+//
+// A program folder that the user cannot write (a system-wide install) keeps only what the
+// administrator put there: the user's program ini lives in the per-user folder
+// (UserDataFolder(), created at the first start), with the program ini of the program
+// folder read first as its prepared file, whose keys win; the default data folder is then
+// "data" below the per-user folder. The meta table and language files stay beside the
+// program. Before InitPaths the context is empty and the
 // ini objects read nothing (a missing file); tests build it with InitPaths(programFile).
 #pragma once
 
@@ -33,7 +40,8 @@ struct TPathContext {
   QString ProgramFile;                      // full path of the executable
   QString ProgramName;                      // its file name without folder and extension
   QString ProgramFolder;                    // ends in "/"
-  std::unique_ptr<TIniFile> ProgramIni;     // program folder + program name + ".INI"
+  QString SettingsFolder;                   // folder of the program ini; ends in "/"
+  std::unique_ptr<TIniFile> ProgramIni;     // settings folder + program name + ".INI"
   std::unique_ptr<TIniFile> SecondIni;      // machine ini, or the personal ini once in use
   QString MachineIni;                       // Windows folder + "/" + program name + ".INI"
   QString PersonalIni;                      // by the personal ini rule from [Paths] PersIni
@@ -48,6 +56,10 @@ struct TPathContext {
 };
 
 TPathContext& Paths();
+
+// The folder of this user's program ini for a program folder: the program folder itself when
+// the user can write it, else the per-user folder. Ends in "/".
+QString SettingsFolderFor(const QString& programFolder);
 TIniFile& ProgramIni();
 TIniFile& SecondIni();
 
@@ -79,7 +91,11 @@ QString UniqueTempName(const QString& templateName);
 QString PersonalIniPath(const QString& configured, const QString& base = {});
 
 // [section] key of the program ini; an empty value gives def, which is written back (below
-// the program folder: only the part after it).
+// the settings folder: only the part after it).
 QString ReadPathSetting(const QString& section, const QString& key, const QString& def);
+
+// The folder a relative value of [section] key is relative to: the program folder for a
+// value the administrator's program ini holds, else the settings folder.
+QString PathBaseFor(const QString& section, const QString& key);
 
 }  // namespace hb

@@ -11,6 +11,12 @@
 // outer position; Width/Height the window's own size without the frame, so that a window
 // does not grow by its frame at every restore. Write errors are ignored.
 //
+// Beside these keys a key Geometry keeps Qt's own record of the window (frame position,
+// normal geometry, screen) together with the four bounds it was saved with. A window being
+// built is placed from it while the bounds are unchanged, so that its position does not
+// move by the frame height at every start, and a window closed maximised comes back
+// maximised.
+//
 // This file works on widgets; logic code does not include it.
 #pragma once
 

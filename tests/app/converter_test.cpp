@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -237,6 +238,35 @@ TEST_F(ConverterKeyTest, CtrlAltF12TogglesTheConverterWhichKeepsItsContents) {
   EXPECT_EQ(frm->edtDate()->text(), "02-01-1995");
   ASSERT_TRUE(QTest::qWaitForWindowActive(frm));
   QTest::keyClick(frm->edtDate(), Qt::Key_F12, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_FALSE(frm->isVisible());
+}
+
+// Ctrl+Alt+F12 rarely reaches a program on a Linux desktop: Ctrl+Shift+F12 and the menu
+// entry under "?" do the same.
+TEST_F(ConverterKeyTest, CtrlShiftF12AndTheMenuEntryToggleTheConverter) {
+  hb::TSingleInstance instance(name_);
+  hb::TfrmMain main(instance, prefs_, hb::ParseCommandLine({}), "JAN");
+  main.show();
+  for (int i = 0; i < 100 && !main.Activated(); ++i) QTest::qWait(10);
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+  QTest::keyClick(&main, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+  hb::TfrmDateTimestampConverter* frm = main.Converter();
+  ASSERT_NE(frm, nullptr);
+  EXPECT_TRUE(frm->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frm));
+  QTest::keyClick(frm->edtDate(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(frm->isVisible());
+
+  QAction* entry = nullptr;
+  for (QAction* action : main.findChild<QMenu*>("mnuHelp")->actions()) {
+    if (action->text() == "Datum/tijd omrekenen...") entry = action;
+  }
+  ASSERT_NE(entry, nullptr);
+  entry->trigger();
+  EXPECT_TRUE(frm->isVisible());
+  entry->trigger();
   EXPECT_FALSE(frm->isVisible());
 }
 

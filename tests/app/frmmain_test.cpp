@@ -169,9 +169,41 @@ TEST_F(FrmMainTest, HelpMenuOpensTheMakersPagesAndPrinterSetUpReportsErrors) {
   EXPECT_EQ(dialogs_.Shown().last().text, "Printer niet gevonden");
   EXPECT_EQ(dialogs_.Shown().last().kind, hb::TDialogKind::Error);
 
+  // Without a browser or help viewer the address is shown, to be copied by the user.
+  hb::SetShellOpenHook([](const QString&) { return false; });
+  dialogs_.Clear();
+  frm->Action("actWebsite")->trigger();
+  frm->Action("actHelpContents")->trigger();
+  ASSERT_EQ(dialogs_.Shown().size(), 2);
+  EXPECT_TRUE(dialogs_.Shown()[0].text.endsWith("\n\n" + QString(hb::kWebsiteUrl)));
+  EXPECT_EQ(dialogs_.Shown()[0].title, "Hourbook");
+  EXPECT_TRUE(dialogs_.Shown()[1].text.endsWith("\n\n" + hb::HelpFile()));
+
   hb::SetPrinterSetupHook(previousSetup);
   hb::SetShellOpenHook(previous);
   hb::SetNowClock(nullptr);
+}
+
+// A menu item whose window is not part of the program yet says so; none does nothing.
+// (An entry leaves this list when its window arrives.)
+TEST_F(FrmMainTest, MenuItemsOfMissingWindowsSaySoAndTheEmptyLanguageMenuIsDisabled) {
+  auto frm = Create({});
+  for (const char* name :
+       {"actSnelrapport", "actAfdrukken", "actAfdrukkenstamgegevens",
+        "actAfdrukkenMedewerkersGegevens", "actBeheerStamgegevens"}) {
+    dialogs_.Clear();
+    frm->Action(name)->trigger();
+    ASSERT_EQ(dialogs_.Shown().size(), 1) << name;
+    EXPECT_TRUE(dialogs_.LastText().endsWith(": deze functie is nog niet beschikbaar."))
+        << dialogs_.LastText().toStdString();
+    EXPECT_FALSE(dialogs_.LastText().contains('&'));
+  }
+  EXPECT_EQ(dialogs_.LastText(), "Stamgegevens: deze functie is nog niet beschikbaar.");
+  // A built one shows no such message.
+  dialogs_.Clear();
+  frm->Action("actZoomIn")->trigger();
+  EXPECT_TRUE(dialogs_.Shown().isEmpty());
+  EXPECT_FALSE(frm->Menu("mnuTaalkeuze")->menuAction()->isEnabled());
 }
 
 }  // namespace

@@ -143,6 +143,51 @@ TEST_F(FrmProjectTest, TypedTimesAreNormalisedAndStored) {
   EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join('\n').toStdString();
 }
 
+// The hour table stores code page 850: typographic characters are stored plain, others
+// are refused with a message that names them, and the dialog stays open.
+TEST_F(FrmProjectTest, CharactersTheHourTableCannotHoldArePlainOrRefused) {
+  const bool ok = NewPeriod({1, 32, 1, 35}, false, [this] {
+    // Typed or pasted: QTest types ASCII keys only, so the text is put in as a paste does.
+    frm->edtWerkzaamheden()->setFocus();
+    frm->edtWerkzaamheden()->setText(QString::fromUtf8("Offerte \u2022 klant"));
+    ClickOK();
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(dialogs.LastText(), QString::fromUtf8("Het teken \"\u2022\" (U+2022) in "
+                                                    "'Werkzaamheden' kan niet worden opgeslagen."));
+    EXPECT_EQ(frm->focusWidget(), frm->edtWerkzaamheden());
+    frm->edtWerkzaamheden()->setText(
+        QString::fromUtf8("Offerte \u2013 \u201Eklant\u201D \u2026 \u20AC5"));
+    ClickOK();
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Stored(), QStringList{"2005-03-14 08:00-09:00 Offerte - \"klant\" ... EUR5"});
+  EXPECT_EQ(dialogs.Shown().size(), 1);
+}
+
+// Every caption and every list item fits: the dialog takes the size its texts need.
+TEST_F(FrmProjectTest, TextsAndListItemsAreNotClipped) {
+  hb::ReloadAll();
+  hb::CurrentMedewerker().AssignEmployee(*hb::StamMedewerkers().FindById(dm->LoginEmployeeId()));
+  hb::CurrentMedewerker().LoadAuthorisations();
+  NewPeriod({1, 32, 1, 35}, false, [this] {
+    EXPECT_GE(frm->width(), 501);
+    for (QLabel* label : frm->findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty()) continue;
+      EXPECT_GE(label->width(), label->minimumSizeHint().width())
+          << label->objectName().toStdString() << " " << label->text().toStdString();
+    }
+    // A list is as wide as it needs for its longest item and the arrow.
+    for (QComboBox* box : frm->findChildren<QComboBox*>()) {
+      EXPECT_GT(box->count(), 1) << box->objectName().toStdString();
+      QComboBox probe;
+      probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+      for (int i = 0; i < box->count(); ++i) probe.addItem(box->itemText(i));
+      probe.setFont(box->font());
+      EXPECT_GE(box->width(), probe.sizeHint().width()) << box->objectName().toStdString();
+    }
+  });
+}
+
 TEST_F(FrmProjectTest, InvalidTimesAndTheMinimalUnitKeepTheDialogOpen) {
   const bool ok = NewPeriod({1, 32, 1, 35}, false, [this] {
     // An invalid start is refused and the field gets back its text.
@@ -275,6 +320,10 @@ TEST_F(FrmProjectTest, StopwatchAcrossMidnightIsBookedWhenClosed) {
     EXPECT_FALSE(frm->edtWerkzaamheden()->isEnabled());
     EXPECT_FALSE(frm->StopwatchButton(0)->isEnabled());
     EXPECT_EQ(frm->edtStarttijd()->text(), "23:45");
+    // The rate of the period counted so far, as for any block: nothing yet, never below 0.
+    auto rate = [&] { return frm->lblTarief()->text().section(':', 1).trimmed().toDouble(); };
+    EXPECT_TRUE(frm->lblTarief()->text().startsWith("Tarief: "));
+    EXPECT_EQ(rate(), 0.0) << frm->lblTarief()->text().toStdString();
     // Without a notification area the tray button stays off and says why.
     EXPECT_FALSE(frm->StopwatchButton(3)->isEnabled());
     EXPECT_EQ(frm->StopwatchButton(3)->toolTip(), "Geen systeem tray beschikbaar");
@@ -282,6 +331,10 @@ TEST_F(FrmProjectTest, StopwatchAcrossMidnightIsBookedWhenClosed) {
     frm->StopwatchTick();
     EXPECT_EQ(frm->pnlTime()->text(), "00:40:00");
     EXPECT_EQ(frm->edtEindtijd()->text(), "00:15");
+    hb::TActieRec halfHour;
+    frm->FillRecord(halfHour, {1, 32, 1, 33});  // 08:00-08:30: the same items, half an hour
+    EXPECT_EQ(rate(), halfHour.RateText().trimmed().toDouble())
+        << frm->lblTarief()->text().toStdString();
     // Closing while it runs books the running period first.
     QTest::mouseClick(frm->btnCancel(), Qt::LeftButton);
   });

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <unistd.h>
 
 #include "platform/folders.h"
 #include "platform/inifile.h"
@@ -35,7 +36,7 @@ struct TRun {
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(prog_.isValid() && windir_.isValid() && cwd_.isValid());
+    ASSERT_TRUE(prog_.isValid() && windir_.isValid() && cwd_.isValid() && xdg_.isValid());
     // A name of its own per test, so that runs of other test programs are not taken for
     // a running instance.
     static int counter = 0;
@@ -70,6 +71,14 @@ class ProgramTest : public ::testing::Test {
     env.insert("HOURBOOK_DIALOG_LOG", log);
     env.insert("HOURBOOK_DIALOG_ANSWERS", answers);
     env.remove("HOURBOOK_SHELL_LOG");
+    env.remove("HOURBOOK_DIALOG_AUTOCLOSE");
+    env.remove("HOURBOOK_READONLY_FOLDER");
+    env.insert("XDG_DATA_HOME", xdg_.path());
+    for (const QString& key : extraEnv_.keys()) {
+      // An empty value removes the variable.
+      const QString value = extraEnv_.value(key);
+      value.isEmpty() ? env.remove(key) : env.insert(key, value);
+    }
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(cwd_.path());
     p.start(Prog(name_), args);
@@ -98,11 +107,25 @@ class ProgramTest : public ::testing::Test {
     return run;
   }
 
+  // Starts a program that keeps running with the tables of the data folder open.
+  bool HoldTables(QProcess& first) {
+    Start(first, {"/USER=test"}, {}, windir_.filePath("first.log"), false);
+    for (int waited = 0; waited < 30000; waited += 50) {
+      QCoreApplication::processEvents();
+      QThread::msleep(50);
+      hb::TOsFile probe;
+      if (!probe.Open(Data("URUREN.DBF").toStdString(), hb::TShareMode::Shared, false))
+        return true;
+    }
+    return false;
+  }
+
   // The main window was shown and closed: it saved its placement.
   bool MainWindowRan() const { return hb::TIniFile(PersonalIni()).SectionExists("MainForm"); }
 
-  QTemporaryDir prog_, windir_, cwd_;
+  QTemporaryDir prog_, windir_, cwd_, xdg_;
   QString name_;
+  QProcessEnvironment extraEnv_;  // added to the environment of the started program
 };
 
 TEST_F(ProgramTest, FirstStartCreatesTheDataFolderTablesAndSampleData) {
@@ -111,11 +134,11 @@ TEST_F(ProgramTest, FirstStartCreatesTheDataFolderTablesAndSampleData) {
   EXPECT_EQ(run.exitCode, 0);
   // The data module asks for the folder, then for the tables, then for the new employee.
   const qsizetype folder = run.dialogs.indexOf(
-      QString("question|%1|%2 bestaat niet, aanmaken?").arg(name_, Prog("data")));
+      QString("question|Hourbook|%1 bestaat niet, aanmaken?").arg(Prog("data")));
   const qsizetype tables =
       run.dialogs.indexOf("yesnoalways|Bijwerken Database|Tabel URAUTOR niet aanwezig, aanmaken?");
   const qsizetype employee = run.dialogs.indexOf(
-      QString("question|%1|Medewerker TEST komt niet voor in de lijst, Toevoegen?").arg(name_));
+      "question|Hourbook|Medewerker TEST komt niet voor in de lijst, Toevoegen?");
   EXPECT_TRUE(folder >= 0 && folder < tables && tables < employee)
       << run.dialogs.join('\n').toStdString();
   EXPECT_EQ(run.dialogs.filter("yesnoalways|").size(), 1);  // "&Altijd Ja" answered the rest
@@ -159,15 +182,7 @@ TEST_F(ProgramTest, SecondProgramOnTheSameDataFolderStops) {
   ASSERT_EQ(Run({"/USER=test"}, kFirstStart).exitCode, 0);
   // The first program keeps running with the tables open.
   QProcess first;
-  Start(first, {"/USER=test"}, {}, windir_.filePath("first.log"), false);
-  bool open = false;
-  for (int waited = 0; waited < 30000 && !open; waited += 50) {
-    QCoreApplication::processEvents();
-    QThread::msleep(50);
-    hb::TOsFile probe;
-    open = !probe.Open(Data("URUREN.DBF").toStdString(), hb::TShareMode::Shared, false);
-  }
-  ASSERT_TRUE(open) << "the first program did not open its tables";
+  ASSERT_TRUE(HoldTables(first)) << "the first program did not open its tables";
 
   QFile::remove(PersonalIni());
   TRun run = Run({"/USER=test", "/RESTART"}, "always,always,always");
@@ -176,11 +191,75 @@ TEST_F(ProgramTest, SecondProgramOnTheSameDataFolderStops) {
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.dialogs.contains(
-      QString("warning|%1|Database niet te openen (zie log)\\nProgramma gestopt.").arg(name_)))
+      "warning|Hourbook|Database niet te openen (zie log)\\nProgramma gestopt."))
       << run.dialogs.join('\n').toStdString();
   EXPECT_FALSE(MainWindowRan());
   // Nothing of the first program's tables was moved.
   EXPECT_EQ(QDir(Prog("data")).entryList({"*~*"}), QStringList());
+}
+
+// The same with message boxes really shown (each answering itself): the splash window
+// beneath the message must not take the box with it. The program logs, ends cleanly and
+// exits with 0.
+TEST_F(ProgramTest, UnopenableDatabaseWithRealMessageBoxesEndsCleanly) {
+  ASSERT_EQ(Run({"/USER=test"}, kFirstStart).exitCode, 0);
+  QProcess first;
+  ASSERT_TRUE(HoldTables(first)) << "the first program did not open its tables";
+
+  extraEnv_.insert("HOURBOOK_DIALOG_AUTOCLOSE", "150");
+  extraEnv_.insert("HOURBOOK_DIALOG_ANSWERS", "");
+  extraEnv_.insert("HOURBOOK_DIALOG_LOG", "");
+  TRun run = Run({"/USER=test", "/RESTART"});
+  first.kill();
+  first.waitForFinished();
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 0) << "-1: the program crashed";
+  // The first start put the log beside the program ini ([Paths] LogFile).
+  const QByteArray log = hbtest::ReadFile(Prog(name_ + ".LOG"));
+  EXPECT_TRUE(log.contains("> Database niet te openen (zie log)")) << log.toStdString();
+}
+
+// A program folder the user cannot write (a system-wide install): the user's program ini and
+// data live in the per-user folder, made at the first start; a program ini the administrator
+// left in the program folder is read first and wins. As root, whom permissions do not stop,
+// the program is told which folder counts as not writable.
+TEST_F(ProgramTest, ReadOnlyProgramFolderKeepsSettingsAndDataPerUser) {
+  const QString user = QDir(xdg_.path()).filePath("hourbook/");
+  auto programFolderReadOnly = [&](bool readOnly) {
+    const QFile::Permissions rx = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    return QFile::setPermissions(prog_.path(), readOnly ? rx : rx | QFile::WriteOwner);
+  };
+  ASSERT_TRUE(programFolderReadOnly(true));
+  if (geteuid() == 0) extraEnv_.insert("HOURBOOK_READONLY_FOLDER", prog_.path());
+  const QStringList before = QDir(prog_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+  TRun run = Run({"/USER=test"}, kFirstStart);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(MainWindowRan());
+  EXPECT_TRUE(run.dialogs.contains(
+      QString("question|Hourbook|%1 bestaat niet, aanmaken?").arg(user + "data")))
+      << run.dialogs.join('\n').toStdString();
+  EXPECT_EQ(QDir(prog_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+  hb::TIniFile own(user + name_ + ".INI");
+  EXPECT_EQ(own.ReadString("Paths", "Data"), "data\\");
+  EXPECT_FALSE(own.ReadString("System", "Version").isEmpty());
+  for (const char* file : {"URSTAM.DBF", "URAUTOR.CDX", "URUREN.DBF"})
+    EXPECT_TRUE(QFileInfo::exists(user + "data/" + file)) << file;
+  EXPECT_EQ(own.ReadString("Paths", "LogFile"), name_ + ".LOG");
+  EXPECT_TRUE(hbtest::ReadFile(user + name_ + ".LOG").contains("> "));
+
+  // The administrator points every user at one shared data folder.
+  QTemporaryDir shared;
+  ASSERT_TRUE(programFolderReadOnly(false));
+  ASSERT_TRUE(hb::TIniFile(ProgramIni()).WriteString("Paths", "Data", shared.path()));
+  ASSERT_TRUE(programFolderReadOnly(true));
+  run = Run({"/USER=test"}, kNewTables);
+  ASSERT_TRUE(programFolderReadOnly(false));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(QFileInfo::exists(QDir(shared.path()).filePath("URUREN.DBF")));
+  EXPECT_EQ(own.ReadString("Paths", "Data"), "data\\");  // the user's own value stays
 }
 
 TEST_F(ProgramTest, RefusedDataFolderEndsTheProgram) {

@@ -171,6 +171,16 @@ TEST_F(WeekViewTest, WeekTabStripShowsThreeTabsBeforeTheSelectedWeek) {
     EXPECT_EQ(firstVisible(), c.first) << c.week;
     EXPECT_EQ(frm->DisplayedWeek(), c.week);  // the scrolling selected no other week
   }
+  // Another width of the window (as when it comes back maximised at the start) keeps the
+  // weeks before and after the shown one in view.
+  frm->SetCalendarDate(QDate(2005, 7, 27));
+  for (const int width : {1260, 640}) {
+    frm->resize(width, 700);
+    QTest::qWait(20);
+    EXPECT_EQ(firstVisible(), 27) << width;
+    EXPECT_EQ(tabs->currentIndex(), 30);
+    EXPECT_EQ(frm->DisplayedWeek(), 30);
+  }
 }
 
 TEST_F(WeekViewTest, RightClickOnABlockOpensThePopupOrEditsTheBlock) {
@@ -319,6 +329,23 @@ TEST_F(WeekViewTest, ListViewRightClickAndDoubleClickEditTheRowsBlock) {
   ASSERT_NE(list->currentItem(), nullptr);
   EXPECT_TRUE(list->currentItem()->text(0).startsWith("14-03-2005"))
       << list->currentItem()->text(0).toStdString();
+}
+
+TEST_F(WeekViewTest, ListViewColumnsFitTheirTexts) {
+  const QString werkz = "Voorbereiding van de jaarvergadering met de klant en het bestuur";
+  DrawBlock(1, 32, 35, [&] {
+    Type(Dlg()->edtWerkzaamheden(), werkz);
+    ClickOK();
+  });
+  frm->Action("actListView")->trigger();
+  QTreeWidget* lv = frm->ListView();
+  ASSERT_EQ(lv->topLevelItemCount(), 1);
+  for (int c = 0; c < lv->columnCount(); ++c) {
+    const QString text = lv->topLevelItem(0)->text(c);
+    EXPECT_GE(lv->columnWidth(c), lv->fontMetrics().horizontalAdvance(text))
+        << c << " " << text.toStdString();
+  }
+  EXPECT_GE(lv->columnWidth(0), 65);  // never narrower than designed
 }
 
 TEST_F(WeekViewTest, BlockHintsFollowTheMenuSwitch) {
@@ -477,9 +504,53 @@ TEST_F(WeekViewTest, CopyPasteIntoAnotherWeekAndOntoAnOccupiedSlot) {
   stored.sort();
   EXPECT_EQ(stored, (QStringList{"2005-03-14 08:00-09:00", "2005-03-21 08:00-09:00"}));
   // Pasting once more lands on the occupied slot: the block follows the mouse to be dropped.
+  TXAction* first = Pb()->Actions().first();
+  EXPECT_EQ(first->ActionColor(), hb::TColor(0x00FFFF));  // selected: yellow
   frm->Paste();
   EXPECT_EQ(Pb()->Actions().size(), 2);
   EXPECT_NE(Pb()->PendingCopy(), nullptr);
+  // Only the block being placed is selected; the first one is drawn as any other.
+  EXPECT_NE(first->ActionColor(), hb::TColor(0x00FFFF));
+  EXPECT_EQ(frm->SelectionList(), QList<TXAction*>{Pb()->PendingCopy()});
+}
+
+TEST_F(WeekViewTest, NewBlockTakesTheSelectionAndItsSizeHandles) {
+  DrawBlock(1, 32, 35);
+  TXAction* old = Pb()->Actions().first();
+  Pb()->SelectAction(old);
+  ASSERT_EQ(Pb()->SelectedAction(), old);
+  DrawBlock(2, 32, 35);
+  ASSERT_EQ(Pb()->Actions().size(), 2);
+  TXAction* made = Pb()->Actions().last();
+  EXPECT_EQ(Pb()->SelectedAction(), made);
+  EXPECT_EQ(frm->SelectionList(), QList<TXAction*>{made});
+  EXPECT_NE(old->ActionColor(), hb::TColor(0x00FFFF));
+  ASSERT_NE(frm->ListView()->currentItem(), nullptr);
+  EXPECT_EQ(frm->ListView()->currentItem()->text(0), "15-03-2005");
+}
+
+TEST_F(WeekViewTest, ShiftWarningOnlyWhenExistingBlocksMovedThePeriod) {
+  prefs->WarnOverlap = true;
+  const QString shifted = "Let op: periode(n) verschoven wegens reeds bestaande tijdsblokken";
+  // Other times typed on an empty week move nothing.
+  DrawBlock(1, 36, 39, [this] {
+    Type(Dlg()->edtStarttijd(), "08:00");
+    Type(Dlg()->edtWerkzaamheden(), "eerder");
+    ClickOK();
+  });
+  EXPECT_EQ(StoredPeriods(), QStringList{"2005-03-14 08:00-10:00 eerder"});
+  EXPECT_FALSE(dialogs.Texts().contains(shifted)) << dialogs.Texts().join('|').toStdString();
+
+  // A period typed to begin on an existing block starts after it: that is a move.
+  DrawBlock(2, 36, 37);
+  DrawBlock(2, 38, 41, [this] {
+    Type(Dlg()->edtStarttijd(), "09:00");
+    Type(Dlg()->edtWerkzaamheden(), "later");
+    ClickOK();
+  });
+  EXPECT_TRUE(StoredPeriods().contains("2005-03-15 09:30-10:30 later"))
+      << StoredPeriods().join('|').toStdString();
+  EXPECT_EQ(dialogs.Texts().count(shifted), 1);
 }
 
 TEST_F(WeekViewTest, ZoomInAndOut) {
@@ -707,8 +778,11 @@ TEST_F(WeekViewTest, DeveloperKeyWritesTheMasterDataListsAndOpensTheMetaTable) {
   hb::TvrtMetaDataset::SetBrowser([&](hb::TvrtMetaDataset&) { browsed++; });
   QTest::keyClick(frm.get(), Qt::Key_F12,
                   Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-  hb::TvrtMetaDataset::SetBrowser(nullptr);
   EXPECT_EQ(browsed, 1);
+  // Ctrl+Shift+F11 for desktops that keep Ctrl+Alt+function keys.
+  QTest::keyClick(frm.get(), Qt::Key_F11, Qt::ControlModifier | Qt::ShiftModifier);
+  hb::TvrtMetaDataset::SetBrowser(nullptr);
+  EXPECT_EQ(browsed, 2);
   for (const char* file : {"lstMedew.tmp", "lstKlant.tmp", "lstAct.tmp", "lstProd.tmp",
                            "lstAfd.tmp"}) {
     EXPECT_TRUE(QFile::exists(folder.Prog(file))) << file;
@@ -719,6 +793,24 @@ TEST_F(WeekViewTest, DeveloperKeyWritesTheMasterDataListsAndOpensTheMetaTable) {
   ASSERT_EQ(lines.size(), 3);
   EXPECT_TRUE(lines[0].startsWith("K,")) << lines[0].toStdString();
   EXPECT_TRUE(lines[0].contains(",Klant1,kl1,")) << lines[0].toStdString();
+}
+
+// Screenshots at 1280x1024 for a look by eye (run under Xvfb with the xcb platform).
+TEST_F(WeekViewTest, DISABLED_ScreenshotsOfTheEntryDialogAndTheListView) {
+  frm->resize(1280, 1000);
+  DrawBlock(1, 32, 35, [this] {
+    Type(Dlg()->edtWerkzaamheden(), "Voorbereiding van de jaarvergadering met het bestuur");
+    QTest::qWait(100);
+    Dlg()->grab().save("/tmp/hb_entry.png");
+    ClickOK();
+  });
+  DrawBlock(2, 36, 41);
+  frm->Action("actListView")->trigger();
+  QTest::qWait(100);
+  frm->grab().save("/tmp/hb_list.png");
+  frm->Action("actListView")->trigger();
+  QTest::qWait(100);
+  frm->grab().save("/tmp/hb_week_1280.png");
 }
 
 TEST_F(WeekViewTest, DISABLED_ScreenshotOfAFilledWeek) {

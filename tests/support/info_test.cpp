@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -78,6 +79,23 @@ TEST(InfoWindow, SplashEndsWhenAnotherWindowTakesTheFocus) {
   for (int i = 0; i < 100 && splash; ++i) QTest::qWait(10);
   EXPECT_FALSE(splash) << "the splash frees itself";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // A message shown over it during the start (its child) leaves it in place, or the message
+  // would go with it; only the hourglass makes way.
+  splash = hb::TfrmInfo::ShowSplash();
+  Activate(splash);
+  auto* box = new QMessageBox(QMessageBox::Warning, "Hourbook", "Database niet te openen",
+                              QMessageBox::Ok, splash);
+  box->show();
+  Activate(box);
+  QTest::qWait(50);
+  ASSERT_TRUE(splash);
+  EXPECT_TRUE(splash->IsSplash());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  delete box;
+  splash->EndSplash();
+  for (int i = 0; i < 100 && splash; ++i) QTest::qWait(10);
+  EXPECT_FALSE(splash);
 
   // Ended by hand (the main window's first activation) it does the same, once.
   splash = hb::TfrmInfo::ShowSplash();

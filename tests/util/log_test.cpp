@@ -51,7 +51,7 @@ TEST(Log, FailuresAreSwallowed) {
   hb::Log("empty name: nothing happens");
 }
 
-TEST(Log, LogAndShowLogsThenWarnsWithTheProgramName) {
+TEST(Log, LogAndShowLogsThenWarnsTitledWithTheApplication) {
   QTemporaryDir dir;
   hb::Paths().LogFile = dir.filePath("x.log");
   hb::Paths().ProgramName = "hblite";
@@ -59,7 +59,7 @@ TEST(Log, LogAndShowLogsThenWarnsWithTheProgramName) {
   hb::LogAndShow("Bestand ontbreekt");
   ASSERT_EQ(dlg.Shown().size(), 1);
   EXPECT_EQ(dlg.Shown()[0].kind, hb::TDialogKind::Warning);
-  EXPECT_EQ(dlg.Shown()[0].title, "hblite");
+  EXPECT_EQ(dlg.Shown()[0].title, "Hourbook");  // not the executable's name
   EXPECT_EQ(dlg.Shown()[0].text, "Bestand ontbreekt");
   EXPECT_TRUE(hbtest::ReadFile(dir.filePath("x.log")).endsWith("> Bestand ontbreekt\r\n"));
   hb::Paths().LogFile.clear();

@@ -82,4 +82,31 @@ TEST(Placement, SavedBoundsComeBackAndMissingLeftChangesNothing) {
   EXPECT_EQ(other.pos(), QPoint(5, 50));
 }
 
+TEST(Placement, MaximisedWindowComesBackMaximisedWithItsNormalBounds) {
+  QTemporaryDir dir;
+  hb::TIniFile ini(dir.filePath("pers.ini"));
+  QWidget w;
+  w.setGeometry(60, 70, 320, 240);
+  w.showMaximized();
+  hb::SavePlacement(&w, "MainForm", ini);
+  EXPECT_EQ(ini.ReadInteger("MainForm", "WindowState", -1), 2);
+  EXPECT_EQ(ini.ReadInteger("MainForm", "Width", -1), 320);
+
+  // Restored while being built: maximised once shown, the normal bounds kept for later.
+  QWidget again;
+  hb::RestorePlacement(&again, "MainForm", ini);
+  EXPECT_TRUE(again.windowState().testFlag(Qt::WindowMaximized));
+  again.show();
+  EXPECT_TRUE(again.isMaximized());
+  again.showNormal();
+  EXPECT_EQ(again.geometry(), QRect(60, 70, 320, 240));
+
+  // A bound changed by hand wins over the saved geometry; the saved state still counts.
+  ini.WriteString("MainForm", "Left", "90");
+  QWidget edited;
+  hb::RestorePlacement(&edited, "MainForm", ini);
+  EXPECT_EQ(edited.pos(), QPoint(90, 70));
+  EXPECT_TRUE(edited.windowState().testFlag(Qt::WindowMaximized));
+}
+
 }  // namespace

@@ -142,6 +142,51 @@ TEST_F(PathContextTest, ReadPathSettingWritesTheDefaultBack) {
   EXPECT_EQ(hb::ReadPathSetting("Paths", "Reports", Prog("reports")), "mine");
 }
 
+// A program folder the user cannot write: the user's program ini and default data folder in
+// the per-user folder, below the program ini the administrator left beside the program.
+TEST_F(PathContextTest, ProgramFolderNotWritableUsesThePerUserFolder) {
+  // The environment of this test, restored however it ends.
+  struct TEnv {
+    const char* name;
+    QByteArray old;
+    ~TEnv() { old.isNull() ? qunsetenv(name) : qputenv(name, old); }
+  } saved[] = {{"HOURBOOK_READONLY_FOLDER", qgetenv("HOURBOOK_READONLY_FOLDER")},
+               {"XDG_DATA_HOME", qgetenv("XDG_DATA_HOME")}};
+  qputenv("HOURBOOK_READONLY_FOLDER", Prog().toUtf8());
+  qputenv("XDG_DATA_HOME", root_.filePath("xdg").toUtf8());
+  const QString user = root_.filePath("xdg/hourbook/");
+  QDir().mkpath(Prog("tmp"));
+  const QByteArray admin = "[Paths]\r\nTemp=tmp\r\nLogFile=\r\n[Grid]\r\nResolutie=30\r\n";
+  WriteIni(admin);
+
+  hb::TScriptedDialogs dlg;
+  ASSERT_TRUE(Init());
+  EXPECT_EQ(hb::Paths().ProgramFolder, Prog() + "/");
+  EXPECT_EQ(hb::Paths().SettingsFolder, user);
+  EXPECT_TRUE(QFileInfo(user).isDir());  // made at the first start
+  EXPECT_EQ(hb::ProgramIni().FileName(), user + "hblite.INI");
+  EXPECT_EQ(hb::ProgramIni().ReadInteger("Grid", "Resolutie", 15), 30);
+  EXPECT_EQ(hb::Paths().DataFolder, user);
+  EXPECT_EQ(hb::Paths().LogFile, user + "hblite.LOG");
+  // The administrator's relative value is relative to the program folder.
+  EXPECT_EQ(hb::Paths().TempFolder, Prog("tmp/"));
+
+  // The first start's "data\" lands below the per-user folder.
+  hb::ProgramIni().WriteString("Paths", "Data", "data\\");
+  dlg.Queue(hb::TDialogAnswer::Yes);
+  ASSERT_TRUE(hb::LookupPaths());
+  EXPECT_EQ(hb::Paths().DataFolder, user + "data/");
+  EXPECT_EQ(dlg.Shown().back().title, "Hourbook");
+  EXPECT_EQ(hbtest::ReadFile(Prog("hblite.INI")), admin);  // nothing written beside the program
+  EXPECT_EQ(hb::TIniFile(user + "hblite.INI").ReadString("Paths", "Data"), "data\\");
+
+  // The administrator points everybody at a shared folder: that wins over the user's value.
+  QDir().mkpath(root_.filePath("shared"));
+  WriteIni("[Paths]\r\nData=" + root_.filePath("shared").toUtf8() + "\r\n");
+  ASSERT_TRUE(hb::LookupPaths());
+  EXPECT_EQ(hb::Paths().DataFolder, root_.filePath("shared/"));
+}
+
 TEST(PathFuncs, SeparatorsAndNames) {
   const struct {
     const char* in;

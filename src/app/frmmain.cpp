@@ -551,7 +551,7 @@ void TfrmMain::FormCreate() {
     connect(actions_[kOnderhoudActions[page]], &QAction::triggered, this, [this, page] {
       if (!DmDBase() || !OnderhoudAllowed()) return;
       TfrmBestandsonderhoud::Execute(page, this);
-      SelectEmployee(otherEmployee_.isEmpty() ? LoginMedewerker().Naam : otherEmployee_);
+      SelectEmployeeById(otherEmployee_.isEmpty() ? LoginMedewerker().ID : CurrentMedewerker().ID);
     });
   connect(menus_["mnuBeheer"], &QMenu::aboutToShow, this, [this] {
     const bool allowed = DmDBase() && OnderhoudAllowed();
@@ -585,7 +585,7 @@ void TfrmMain::FormActivate() {
   FitPlanner();
   // The caption names the logged-in user until the data module knows the employee.
   setWindowTitle(Tr("Hourbook - ") + loginName_);
-  SelectEmployee(DmDBase() ? LoginMedewerker().Naam : QString());
+  SelectEmployeeById(DmDBase() ? LoginMedewerker().ID : 0);
   for (const char* name : kOnderhoudActions)
     actions_[name]->setEnabled(DmDBase() && OnderhoudAllowed());
   tmrBlink_->start();

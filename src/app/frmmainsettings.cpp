@@ -46,7 +46,8 @@ void TfrmMain::ProgramSettingsClosed() {
   frmProject_->FormCreate();
   SetupListColumns();
   ShowTotalsExclusions();
-  if (DmDBase()) SelectEmployee(LoginMedewerker().Naam);
+  if (DmDBase())
+    SelectEmployeeById(otherEmployee_.isEmpty() ? LoginMedewerker().ID : CurrentMedewerker().ID);
   FillListView();
 }
 

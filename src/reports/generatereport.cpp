@@ -298,34 +298,39 @@ struct TdmGenerateReport::TRun {
   }
 
   void DetailRow() {
-    QString rest;
+    // The work description's lines, first line and continuations, are cut beforehand, so a
+    // row that does not fit as a whole starts on a new page instead of leaving its
+    // continuation lines to the next one.
+    QStringList pieces;
+    for (int i = 0; i < r.Columns.size(); ++i) {
+      if (i != wrapColumn) continue;
+      QString rest = TReportFile::Clean(DetailText(r.Current, *r.Columns[i]));
+      const int n = LineBreakPos(c, rest, WrapWidth());
+      pieces.append(rest.left(n));
+      rest = rest.mid(n).left(255);
+      while (!rest.isEmpty()) {
+        const int m = LineBreakPos(c, rest, WrapWidth());
+        pieces.append(rest.left(m));
+        rest = rest.mid(m);
+      }
+    }
+    if (pieces.size() > 1 && c.LinesLeft() < pieces.size()) PageBreak();
     for (int i = 0; i < r.Columns.size(); ++i) {
       const QString value = DetailText(r.Current, *r.Columns[i]);
       if (file) file->WriteField(value);
-      if (i == wrapColumn) {
-        const int n = LineBreakPos(c, value, WrapWidth());
-        c.PrintTab(value.left(n));
-        rest = value.mid(n).left(255);
-      } else {
-        c.PrintTab(value);
-      }
+      if (i == wrapColumn)
+        c.PrintTab(pieces.first());
+      else
+        c.PrintTab(TReportFile::Clean(value));
     }
     c.NewLine();
     if (file) file->EndLine();
-    SpaceCheck(3);
-    while (!rest.isEmpty()) {
-      for (int i = 0; i < r.Columns.size(); ++i) {
-        if (i == wrapColumn) {
-          const int n = LineBreakPos(c, rest, WrapWidth());
-          c.PrintTab(rest.left(n));
-          rest = rest.mid(n);
-        } else {
-          c.PrintTab(QString());
-        }
-      }
+    for (int line = 1; line < pieces.size(); ++line) {
+      for (int i = 0; i < r.Columns.size(); ++i)
+        c.PrintTab(i == wrapColumn ? pieces[line] : QString());
       c.NewLine();
-      SpaceCheck(3);
     }
+    SpaceCheck(3);
   }
 
   double WrapWidth() const {

@@ -100,6 +100,15 @@ TEST_F(GenerateReportData, TwoLevelsToPdfAndTextFile) {
     if (!landscape) gen.File.Close();
     ASSERT_TRUE(doc);
     EXPECT_GE(doc->PageCount(), 3);
+    // A detail row keeps its continuation lines: every page starts with a name, never with
+    // the rest of a work description.
+    for (const hb::TReportPage& page : doc->Pages) {
+      const QStringList texts = page.Texts();
+      const int body = int(texts.indexOf("01-03-2005 t/m 28-03-2005")) + 1;
+      ASSERT_LT(body, texts.size());
+      EXPECT_TRUE(texts[body].startsWith("Medewerker") || texts[body].startsWith("Klant"))
+          << qPrintable(texts[body]);
+    }
     const QString pdf = out.filePath(landscape ? "liggend.pdf" : "staand.pdf");
     QString error;
     ASSERT_TRUE(hb::SavePdf(*doc, pdf, error)) << qPrintable(error);

@@ -14,6 +14,7 @@
 #include "data/stamobj.h"
 #include "data/stamtypes.h"
 #include "platform/dialogservice.h"
+#include "platform/reportpreview.h"
 #include "util/calendarfuncs.h"
 #include "util/conversions.h"
 
@@ -312,6 +313,26 @@ TEST_F(GenerateReport, CancelAndAFailingStepEndTheReport) {
   rows.failAt = 0;
   EXPECT_FALSE(Build());
   EXPECT_EQ(dialogs.LastText(), "Fout in ReportSystemPrint: leesfout");
+}
+
+TEST_F(GenerateReport, DebugCountsEventsAndTheQuickReportFillsAPreviewArea) {
+  rows.rows = {{piet, k1, a1, 1, 60}, {piet, k1, a2, 2, 30}, {piet, k2, a1, 3, 15}};
+  dm.Debug = true;
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(dm.EventCounts.value("Master-RowPrint"), 3);
+  EXPECT_EQ(dm.EventCounts.value("Master-GroupHeader"), 2);
+  EXPECT_EQ(dm.EventCounts.value("System-PrintHeader"), 1);
+
+  hb::TReportPreview area;
+  area.resize(600, 400);
+  ASSERT_TRUE(dm.BuildInto(r, rows, area));
+  EXPECT_EQ(area.PageCount(), 1);
+  EXPECT_EQ(area.Document(), dm.Built());
+  dm.ClosePreview(area);
+  EXPECT_EQ(area.Document(), nullptr);
+  rows.rows.clear();  // no data: a page that says so
+  ASSERT_TRUE(dm.BuildInto(r, rows, area));
+  EXPECT_EQ(area.Document()->Pages[0].Texts(), QStringList({"Geen gegevens te rapporteren"}));
 }
 
 }  // namespace

@@ -175,7 +175,10 @@ struct TdmGenerateReport::TRun {
     hb::SetColumnTabs(c, specs);
   }
 
+  // From a page header the line goes to the file on the first page only, so the file has
+  // one heading line above its rows.
   void ColumnHeaderLine(bool inHeader) {
+    TReportFile* file = inHeader && c.CurrentPage() > 1 ? nullptr : this->file;
     c.NewLine();
     if (file) file->EndLine();
     if (!inHeader) SpaceCheck(3);

@@ -293,10 +293,18 @@ TEST_F(GenerateReport, NewPagePerMainGroupAndColumnHeadersWithoutSubHeading) {
   r.Details = true;
   rows.rows.clear();
   for (int i = 0; i < 120; ++i) rows.rows.push_back({piet, k1, a1, 1 + i % 28, 10});
+  QTemporaryDir dir;
+  dm.File.FileName = dir.filePath("r.txt");
+  ASSERT_TRUE(dm.File.Open());
   doc = Build();
+  dm.File.Close();
   ASSERT_GE(doc->PageCount(), 2);
   for (const auto& page : doc->Pages)
     EXPECT_EQ(Body(page).mid(0, 2), QStringList({"Activiteit", "Duur"}));
+  // The text file has the column headings once, above its rows.
+  QFile f(dir.filePath("r.txt"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(f.readAll()).count("Activiteit\tDuur\r\n"), 1);
 }
 
 TEST_F(GenerateReport, CancelAndAFailingStepEndTheReport) {

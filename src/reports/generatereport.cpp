@@ -385,6 +385,7 @@ struct TdmGenerateReport::TRun {
   void OnHeader(const TReportHeader& h) {
     const char* running = step;
     Count("System-PrintHeader");
+    if (dm.PageStarted) dm.PageStarted(c.CurrentPage());
     const bool later = c.CurrentPage() > 1;
     const TTabSet saved = c.SaveTabs();
     const TCanvasFont font = c.Font();

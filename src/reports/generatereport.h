@@ -133,6 +133,9 @@ class TdmGenerateReport {
   // Cancel: the running build stops at the next row.
   void Cancel() { cancel_ = true; }
 
+  // Called when a page starts (1-based), before its header; for progress displays and timing.
+  std::function<void(int page)> PageStarted;
+
   // [Debug] Report: counts the events in the program log.
   bool Debug = false;
   QMap<QString, int> EventCounts;

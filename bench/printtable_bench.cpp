@@ -28,6 +28,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <algorithm>
@@ -38,6 +39,8 @@
 #include <vector>
 
 #include "benchstart.h"
+#include "platform/reportoutput.h"
+#include "reports/generatereport.h"
 #include "data/dmdbase.h"
 #include "data/flexfields.h"
 #include "data/stamlists.h"
@@ -275,6 +278,62 @@ void FillYear(benchmark::State& state, bool sqlite) {
   state.counters["records/year"] = benchmark::Counter(double(records) / double(state.iterations()));
 }
 
+// The hours report of the year: work table filled and ordered on employee + customer, every
+// record a detail row with all columns, sub, main and grand totals, laid out and written to
+// PDF. Counters: seconds to the first page (fill, order and page 1 laid out) and to the last.
+void BM_ReportYear(benchmark::State& state) {
+  TDatabase* db = nullptr;
+  try {
+    db = &DatabaseOf(state.range(0));
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  (void)db;
+  hb::TReport r;
+  r.MainHeading = &hb::FlexFldMedewerker();
+  r.SubHeading = &hb::FlexFldKlant();
+  r.Columns = {&hb::FlexFldKlant(),      &hb::FlexFldActiviteit(), &hb::FlexFldProduct(),
+               &hb::FlexFldDatum(),      &hb::FlexFldStart(),      &hb::FlexFldStop(),
+               &hb::FlexFldDuur(),       &hb::FlexFldAantal(),     &hb::FlexFldTarief(),
+               &hb::FlexFldWerkzaamheden()};
+  r.Details = true;
+  r.UserRange = 2;
+  r.IncludeProvisional = r.IncludeNonDirect = true;
+  r.Landscape = true;
+  r.FromDate = hb::DateToMoment(QDate(g_year, 1, 1));
+  r.ToDate = hb::DateToMoment(QDate(g_year, 12, 31));
+  hb::TdmGenerateReport gen;
+  double firstPage = 0, lastPage = 0;
+  int pages = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto seconds = [&t0] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    gen.PageStarted = [&](int page) {
+      if (page == 2) firstPage += seconds();
+    };
+    hb::TdmPrintTable& work = *hb::DmPrintTable();
+    if (!work.Fill(r.FromDate, r.ToDate)) throw std::runtime_error("fill cancelled");
+    work.SetOrder(r.MainHeading, r.SubHeading);
+    hb::TDbfReportRows rows(work.tblTmpPrint);
+    auto doc = gen.Build(r, hb::TPageLayout(), rows, hb::TBuildMode::Memory);
+    QString error;
+    if (!doc || !hb::SavePdf(*doc, QString::fromStdString(Root() + "/year.pdf"), error)) {
+      state.SkipWithError("report failed");
+      work.CloseAndDelete();
+      return;
+    }
+    lastPage += seconds();
+    pages = doc->PageCount();
+    work.CloseAndDelete();
+  }
+  state.counters["first page s"] = firstPage / double(state.iterations());
+  state.counters["last page s"] = lastPage / double(state.iterations());
+  state.counters["pages"] = pages;
+}
+
 void BM_FillYear_Engine(benchmark::State& state) { FillYear(state, false); }
 void BM_FillYear_SQLite(benchmark::State& state) { FillYear(state, true); }
 
@@ -301,6 +360,11 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
   }
+  for (int64_t n : list)
+    benchmark::RegisterBenchmark("ReportYear/Engine", BM_ReportYear)
+        ->Arg(n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   CurrentDatabase().reset();

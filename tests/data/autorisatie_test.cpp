@@ -189,6 +189,29 @@ TEST_F(AutorisatieTest, AuthorisationsOfOneEmployeeCopiedToAnother) {
   EXPECT_TRUE(dialogs_.LastText().startsWith("FOUT tijdens wegschrijven stamgegevens:"));
 }
 
+TEST_F(AutorisatieTest, AdministratorsHaveCompanyAccessUnlessNobodyHasIt) {
+  OpenCompany();
+  LogIn(4);
+  EXPECT_TRUE(hb::IsAdministrator());
+  LogIn(1);  // access "A"
+  EXPECT_FALSE(hb::IsAdministrator());
+  LogIn(2);  // access "F"
+  EXPECT_FALSE(hb::IsAdministrator());
+
+  // The list decides over the copy held for the login: Anna lost her access, so nobody has
+  // it and everybody counts.
+  hb::StamMedewerkers().FindById(4)->Toegang = hb::tgEigen;
+  EXPECT_TRUE(hb::IsAdministrator());
+  hb::StamMedewerkers().FindById(2)->Toegang = hb::tgBedrijf;
+  EXPECT_TRUE(hb::IsAdministrator());
+  LogIn(4);
+  EXPECT_FALSE(hb::IsAdministrator());
+
+  // Without any employee listed, nobody can be locked out.
+  hb::StamMedewerkers().Clear();
+  EXPECT_TRUE(hb::IsAdministrator());
+}
+
 TEST_F(AutorisatieTest, SurplusMembershipsKeepTheLowestDepartment) {
   AddStam("M", 1, "Jan");
   AddStam("M", 2, "Piet");

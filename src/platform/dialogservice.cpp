@@ -1,6 +1,7 @@
 #include "platform/dialogservice.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFile>
 #include <QFrame>
@@ -214,6 +215,17 @@ class TScreenDialogs : public TDialogService {
     return ok;
   }
 
+  bool ChooseColor(const QString& title, QColor& colour) override {
+    if (Headless()) {
+      ReportHeadless(TDialogKind::Color, title, colour.name());
+      return false;
+    }
+    const QColor chosen = QColorDialog::getColor(colour, QApplication::activeWindow(), title);
+    if (!chosen.isValid()) return false;
+    colour = chosen;
+    return true;
+  }
+
  private:
   void Box(TDialogKind kind, QMessageBox::Icon icon, const QString& title, const QString& text) {
     if (Headless()) {
@@ -263,6 +275,8 @@ QString DialogKindName(TDialogKind kind) {
       return "yesnoalways";
     case TDialogKind::InputText:
       return "input";
+    case TDialogKind::Color:
+      return "color";
   }
   return "dialog";
 }
@@ -305,6 +319,10 @@ void TScriptedDialogs::Queue(TDialogAnswer answer) {
 
 void TScriptedDialogs::QueueText(const QString& text) {
   answers_.append({TDialogAnswer::Ok, text, true});
+}
+
+void TScriptedDialogs::QueueColor(const QColor& colour) {
+  answers_.append({TDialogAnswer::Ok, {}, false, colour});
 }
 
 void TScriptedDialogs::QueueScript(const QString& answers) {
@@ -416,6 +434,15 @@ bool TScriptedDialogs::InputText(const QString& title, const QString& prompt, QS
   if (!Take(a)) return false;
   if (a.answer != TDialogAnswer::Ok && a.answer != TDialogAnswer::Yes) return false;
   if (a.hasText) value = a.text;
+  return true;
+}
+
+bool TScriptedDialogs::ChooseColor(const QString& title, QColor& colour) {
+  Record(TDialogKind::Color, title, colour.name(), false);
+  TQueued a;
+  if (!Take(a)) return false;
+  if (a.answer != TDialogAnswer::Ok || !a.colour.isValid()) return false;
+  colour = a.colour;
   return true;
 }
 

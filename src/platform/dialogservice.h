@@ -22,6 +22,7 @@
 // so whole-program runs can be steered and checked.
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -38,7 +39,8 @@ enum class TDialogKind {
   QuestionCancel,  // Yes / No / Cancel message box
   Confirm,         // the program's confirmation dialog (title "Bevestiging"), Ja / Nee
   YesNoAlways,     // Ja / Nee / Altijd Ja / Altijd Nee; closing the window cancels
-  InputText        // one line of text, OK / Cancel
+  InputText,       // one line of text, OK / Cancel
+  Color            // the colour dialog, OK / Cancel
 };
 
 class TDialogService {
@@ -58,6 +60,8 @@ class TDialogService {
   virtual TDialogAnswer YesNoAlways(const QString& title, const QString& text) = 0;
   // Asks for one line of text, starting from value; true and the new value on OK.
   virtual bool InputText(const QString& title, const QString& prompt, QString& value) = 0;
+  // The colour dialog, starting from colour; true and the chosen colour on OK.
+  virtual bool ChooseColor(const QString& title, QColor& colour) = 0;
 };
 
 // The current service: the installed one, else the on-screen service (or the scripted one
@@ -93,6 +97,7 @@ class TScriptedDialogs : public TDialogService {
   // InputText). Always / Never given to a Yes/No question count as Yes / No, Cancel as No.
   void Queue(TDialogAnswer answer);
   void QueueText(const QString& text);  // an OK answer to InputText with this value
+  void QueueColor(const QColor& colour);  // an OK answer to ChooseColor with this colour
   // Queues a comma-separated list: yes (ja), no (nee), always, never, ok, cancel, text:<value>.
   // An unknown word queues Cancel.
   void QueueScript(const QString& answers);
@@ -114,12 +119,14 @@ class TScriptedDialogs : public TDialogService {
   bool Confirm(const QString& text, bool defaultYes) override;
   TDialogAnswer YesNoAlways(const QString& title, const QString& text) override;
   bool InputText(const QString& title, const QString& prompt, QString& value) override;
+  bool ChooseColor(const QString& title, QColor& colour) override;
 
  private:
   struct TQueued {
     TDialogAnswer answer;
     QString text;
     bool hasText = false;
+    QColor colour;
   };
   void Record(TDialogKind kind, const QString& title, const QString& text, bool defaultYes);
   bool Take(TQueued& answer);

@@ -326,6 +326,14 @@ bool IsAdministrator() {
   return IsAdministrator(LoginMedewerker(), StamMedewerkers());
 }
 
+bool RereadLoginEmployee() {
+  TMedewerker& login = LoginMedewerker();
+  const TStamObjPtr own = login.ID != 0 ? StamMedewerkers().FindById(login.ID) : nullptr;
+  if (!own) return false;
+  login.AssignEmployee(*own);
+  return true;
+}
+
 // ---- memberships
 
 QString CheckMultipleDepartments(bool remove) {

@@ -123,6 +123,11 @@ bool IsAdministrator(const TStamObj& login, const TStamList& employees);
 // The logged-in employee (LoginMedewerker) on the employee list StamMedewerkers.
 bool IsAdministrator();
 
+// After master data changed: the logged-in employee read again from StamMedewerkers by his ID,
+// so that a new name or access counts and he is never looked up by a name he no longer has.
+// False (and left as he was) when he is no longer listed.
+bool RereadLoginEmployee();
+
 // ---- memberships
 
 // With MultiDepartment off: reports (and with remove, deletes) every membership of an

@@ -207,9 +207,17 @@ TEST_F(AutorisatieTest, AdministratorsHaveCompanyAccessUnlessNobodyHasIt) {
   LogIn(4);
   EXPECT_FALSE(hb::IsAdministrator());
 
+  // A renamed login is read again by his ID.
+  hb::StamMedewerkers().FindById(4)->Naam = "Anna de Wit";
+  EXPECT_TRUE(hb::RereadLoginEmployee());
+  EXPECT_EQ(hb::LoginMedewerker().Naam, "Anna de Wit");
+  EXPECT_EQ(hb::LoginMedewerker().Toegang, hb::tgEigen);  // as changed above
+
   // Without any employee listed, nobody can be locked out.
   hb::StamMedewerkers().Clear();
   EXPECT_TRUE(hb::IsAdministrator());
+  EXPECT_FALSE(hb::RereadLoginEmployee());
+  EXPECT_EQ(hb::LoginMedewerker().Naam, "Anna de Wit");
 }
 
 TEST_F(AutorisatieTest, SurplusMembershipsKeepTheLowestDepartment) {

@@ -242,15 +242,15 @@ void TfrmBeheer::CreateActions() {
     QStyle::StandardPixmap icon;
     std::function<void()> run;
   } defs[] = {
-      {&DatasetInsert, "DatasetInsert", "Nieuw record", QKeySequence(Qt::Key_Insert),
+      {&DatasetInsert, "DatasetInsert", QT_TR_NOOP("Nieuw record"), QKeySequence(Qt::Key_Insert),
        QStyle::SP_FileIcon,
        [this] {
          logic_.Insert();
          if (logic_.Editing()) record_[logic_.Page()].Naam->setFocus();
        }},
-      {&DatasetDelete, "DatasetDelete", "Wis record", QKeySequence(Qt::Key_Delete),
+      {&DatasetDelete, "DatasetDelete", QT_TR_NOOP("Wis record"), QKeySequence(Qt::Key_Delete),
        QStyle::SP_TrashIcon, [this] { logic_.Delete(); }},
-      {&DatasetPost, "DatasetPost", "Bewaar record", QKeySequence("Ctrl+S"),
+      {&DatasetPost, "DatasetPost", QT_TR_NOOP("Bewaar record"), QKeySequence("Ctrl+S"),
        QStyle::SP_DialogSaveButton,
        [this] {
          if (QWidget* focus = focusWidget()) {
@@ -259,9 +259,9 @@ void TfrmBeheer::CreateActions() {
          }
          logic_.Post();
        }},
-      {&DatasetCancel, "DatasetCancel", "Annuleren", QKeySequence(Qt::Key_Escape),
+      {&DatasetCancel, "DatasetCancel", QT_TR_NOOP("Annuleren"), QKeySequence(Qt::Key_Escape),
        QStyle::SP_DialogCancelButton, [this] { logic_.Cancel(); }},
-      {&DatasetEdit, "DatasetEdit", "Bewerk record", QKeySequence("Ctrl+E"),
+      {&DatasetEdit, "DatasetEdit", QT_TR_NOOP("Bewerk record"), QKeySequence("Ctrl+E"),
        QStyle::SP_FileDialogDetailedView,
        [this] {
          logic_.Edit();
@@ -364,7 +364,9 @@ void TfrmBeheer::BuildRecordPage(int page) {
   };
   p.Naam = edit("edtNaam", "OBJECT");
   p.Naam->setMinimumWidth(260);
-  form->addRow(label(tr("&Naam:"), "lblNaam"), p.Naam);
+  QLabel* lblNaam = label(tr("&Naam:"), "lblNaam");
+  lblNaam->setBuddy(p.Naam);  // Alt+N goes to the name
+  form->addRow(lblNaam, p.Naam);
   connect(p.Naam, &QLineEdit::editingFinished, this, [this] {
     RunAction([this] { logic_.ProposeAbbreviation(); });
   });
@@ -506,16 +508,16 @@ QWidget* TfrmBeheer::BuildMembersPanel() {
     const char* hint;
     std::function<void()> run;
   } moves[] = {
-      {"btnToevoegen", "<", "Voeg geselecteerde medewerkers toe",
+      {"btnToevoegen", "<", QT_TR_NOOP("Voeg geselecteerde medewerkers toe"),
        [this] { MoveSelected(lbxOverig_, true); }},
-      {"btnVerwijderen", ">", "Verwijder geselecteerde medewerkers",
+      {"btnVerwijderen", ">", QT_TR_NOOP("Verwijder geselecteerde medewerkers"),
        [this] { MoveSelected(lbxLeden_, false); }},
-      {"btnAllesToevoegen", "<<", "Voeg alle medewerkers toe",
+      {"btnAllesToevoegen", "<<", QT_TR_NOOP("Voeg alle medewerkers toe"),
        [this] {
          lbxOverig_->selectAll();
          MoveSelected(lbxOverig_, true);
        }},
-      {"btnAllesVerwijderen", ">>", "Verwijder alle medewerkers",
+      {"btnAllesVerwijderen", ">>", QT_TR_NOOP("Verwijder alle medewerkers"),
        [this] {
          lbxLeden_->selectAll();
          MoveSelected(lbxLeden_, false);
@@ -591,13 +593,13 @@ QWidget* TfrmBeheer::BuildOverviewPage() {
     const char* hint;
   } lists[] = {
       {"lbxAutorKlanten", "btnAutorKlanten", stKlant, &FlexFldKlant(),
-       "Autoriseer geselecteerde medewerker voor klanten"},
+       QT_TR_NOOP("Autoriseer geselecteerde medewerker voor klanten")},
       {"lbxAutorActiviteiten", "btnAutorActiviteiten", stActiviteit, &FlexFldActiviteit(),
-       "Autoriseer geselecteerde medewerker voor activiteiten"},
+       QT_TR_NOOP("Autoriseer geselecteerde medewerker voor activiteiten")},
       {"lbxAutorProducten", "btnAutorProducten", stProduct, &FlexFldProduct(),
-       "Autoriseer geselecteerde medewerker voor producten"},
+       QT_TR_NOOP("Autoriseer geselecteerde medewerker voor producten")},
       {"lbxAutorAfdelingen", "btnAutorAfdelingen", stAfdeling, &FlexFldAfdeling(),
-       "Plaats medewerker in een afdeling"},
+       QT_TR_NOOP("Plaats medewerker in een afdeling")},
   };
   auto* grid = new QGridLayout;
   for (int i = 0; i < 4; ++i) {
@@ -655,17 +657,22 @@ QWidget* TfrmBeheer::BuildOverviewPage() {
 
 // ---- showing
 
-void TfrmBeheer::ShowAtMode(int mode) {
+void TfrmBeheer::PrepareMode(int mode) {
   logic_.Activate();
   GoToPage(0);
   GoToPage(1);
   const int page = BeheerPageOfMode(mode);
   if (page >= 0 && BeheerPageVisible(page)) GoToPage(page);
+}
+
+void TfrmBeheer::ShowAtMode(int mode) {
+  PrepareMode(mode);
   show();
 }
 
 void TfrmBeheer::OpenAtMode(int mode) {
-  ShowAtMode(mode);
+  // Not shown before exec: a window that is already visible would not become modal.
+  PrepareMode(mode);
   exec();
 }
 

@@ -80,6 +80,8 @@ class TfrmBeheer : public QDialog {
   void OpenAtMode(int mode);
   // The same without the modal loop (the window is shown).
   void ShowAtMode(int mode);
+  // The pages set up as for opening at the mode, nothing shown.
+  void PrepareMode(int mode);
 
   TBeheer& Logic() { return logic_; }
   TNotebookTabs* Tabs() const { return tabs_; }

@@ -24,8 +24,10 @@
 #include "app/frmzoeken.h"
 #include "controls/calendar.h"
 #include "controls/planbox.h"
+#include "data/autorisatie.h"
 #include "data/dmdbase.h"
 #include "data/flexfields.h"
+#include "data/frmbeheer.h"
 #include "data/stamlists.h"
 #include "platform/dialogservice.h"
 #include "platform/folders.h"
@@ -158,6 +160,8 @@ void TfrmMain::CreateActions() {
   }
 
   connect(actions_["actAfsluiten"], &QAction::triggered, this, &QWidget::close);
+  connect(actions_["actBeheerStamgegevens"], &QAction::triggered, this,
+          [this] { OpenMasterData(0); });
   connect(actions_["actToolbar"], &QAction::triggered, this, [this](bool on) {
     prefs_.SetToolbar(on);
     tbMain_->setVisible(on);
@@ -515,13 +519,15 @@ void TfrmMain::FormActivate() {
   // The caption names the logged-in user until the data module knows the employee.
   setWindowTitle(Tr("Hourbook - ") + loginName_);
   SelectEmployee(DmDBase() ? LoginMedewerker().Naam : QString());
+  UpdateAdminActions();
   tmrBlink_->start();
   if (DmDBase() && AutorKlanten().Count() == 0 && AutorActiviteiten().Count() == 0 &&
       AutorProducten().Count() == 0) {
-    // The master data window opens here once it exists.
     Dialogs().Information(kApplicationTitle, CurrentMedewerker().Naam +
                                                  Tr(" heeft nog geen boekingsautorisaties") +
                                                  "\n" + Tr("Vul deze eerst in (Beheer)"));
+    // Only an administrator can fill them in.
+    if (actions_["actBeheerStamgegevens"]->isEnabled()) OpenMasterData(0);
   }
 
   tbMain_->setVisible(prefs_.Toolbar);
@@ -551,6 +557,49 @@ void TfrmMain::FormActivate() {
   activated_ = true;
   if (!frmInfo_) frmInfo_ = new TfrmInfo(this);
   emit FirstActivationDone();
+}
+
+void TfrmMain::OpenMasterData(int mode) {
+  if (!DmDBase()) return;
+  tmrBlink_->stop();
+  pbxWeek_->ClearActions();
+  lvUren_->clear();
+  selection_.clear();
+  weekList_.Clear();
+  clipboard_.Clear();
+  loadedYear_ = loadedWeek_ = 0;
+  try {
+    ReloadAll();
+    if (!frmBeheer_) frmBeheer_ = new TfrmBeheer(this);
+    frmBeheer_->OpenAtMode(mode);
+  } catch (const std::exception& e) {
+    Dialogs().Error(kApplicationTitle, e.what());
+  }
+  // By ID: a logged-in employee who renamed himself is still himself.
+  ReloadSome(rlMedewerkers);
+  RereadLoginEmployee();
+  otherEmployee_.clear();
+  SelectEmployee(LoginMedewerker().Naam);
+  UpdateAdminActions();
+  tmrBlink_->start();
+}
+
+void TfrmMain::UpdateAdminActions() {
+  const bool admin = !DmDBase() || IsAdministrator();
+  actions_["actBeheerStamgegevens"]->setEnabled(admin);
+  for (const char* menu : {"mnuBestandsonderhoud", "mnuProgrammaInstellingen"}) {
+    menus_[menu]->menuAction()->setEnabled(admin);
+    for (QAction* action : menus_[menu]->actions()) action->setEnabled(admin);
+  }
+  // The entry dialog's edit buttons open the master data window too.
+  if (admin) {
+    frmProject_->OnEditStam = [this](int mode) {
+      if (!frmBeheer_) frmBeheer_ = new TfrmBeheer(this);
+      frmBeheer_->OpenAtMode(mode);
+    };
+  } else {
+    frmProject_->OnEditStam = nullptr;
+  }
 }
 
 void TfrmMain::ApplyPreferences() {

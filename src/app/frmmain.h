@@ -38,6 +38,7 @@ class TfrmVoorkeuren;
 class TXAction;
 class TXCalendar;
 class TXPlanbox;
+class TfrmBeheer;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -117,6 +118,13 @@ class TfrmMain : public QMainWindow {
   void FitPlanner();
   // The idle update: actions enabled as selection and week allow.
   void UpdateActions();
+  // The master data window on the page of a mode, as "Stamgegevens..." opens it: the week
+  // and the clipboard emptied before, the logged-in employee shown again after.
+  void OpenMasterData(int mode);
+  // The master data window once made.
+  TfrmBeheer* MasterDataWindow() const { return frmBeheer_; }
+  // Master data, file maintenance and settings are offered to administrators only.
+  void UpdateAdminActions();
   // The moment of the last right-click on the planner (0 when none).
   double RememberedMoment() const { return rightClickMoment_; }
 
@@ -198,6 +206,7 @@ class TfrmMain : public QMainWindow {
   TfrmDateTimestampConverter* frmConverter_ = nullptr;  // made on the first Ctrl+Alt+F12
   TfrmInfo* frmInfo_ = nullptr;                           // made at the first activation
   TfrmProject* frmProject_ = nullptr;
+  TfrmBeheer* frmBeheer_ = nullptr;  // made on first use
 
   bool activated_ = false;
   bool activationQueued_ = false;

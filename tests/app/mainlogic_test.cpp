@@ -84,6 +84,7 @@ TEST(MainLogic, WeekBlocking) {
   EXPECT_FALSE(hb::IsWeekBlocked(ini, monday + 7));
   ini.WriteString("Block", "NoBlockAdmin", "1");
   EXPECT_FALSE(hb::IsWeekBlocked(ini, monday));
+  EXPECT_TRUE(hb::IsWeekBlocked(ini, monday, false));  // the exemption is for administrators
 }
 
 // Records with items of a classification, for the totals.

@@ -468,7 +468,7 @@ void TfrmBeheer::BuildRecordPage(int page) {
   layout->addLayout(left, 1);
   auto* right = new QVBoxLayout;
   right->addLayout(form);
-  right->addStretch();
+  right->addStretch(1);  // the fields stay together at the top
   layout->addLayout(right, 2);
   SetRecordLabels(p);
   (void)page;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -526,8 +527,11 @@ void TfrmMain::FormActivate() {
     Dialogs().Information(kApplicationTitle, CurrentMedewerker().Naam +
                                                  Tr(" heeft nog geen boekingsautorisaties") +
                                                  "\n" + Tr("Vul deze eerst in (Beheer)"));
-    // Only an administrator can fill them in.
-    if (actions_["actBeheerStamgegevens"]->isEnabled()) OpenMasterData(0);
+    // Only an administrator can fill them in. Without a screen nobody could close the
+    // window, so it is not opened there (as the dialog service answers by itself there).
+    const QString platform = QGuiApplication::platformName();
+    const bool screen = platform != "offscreen" && platform != "minimal";
+    if (screen && actions_["actBeheerStamgegevens"]->isEnabled()) OpenMasterData(0);
   }
 
   tbMain_->setVisible(prefs_.Toolbar);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,9 +25,11 @@
 #include "app/frmzoeken.h"
 #include "controls/calendar.h"
 #include "controls/planbox.h"
+#include "data/autorisatie.h"
 #include "data/bestandsonderhoud.h"
 #include "data/dmdbase.h"
 #include "data/flexfields.h"
+#include "data/frmbeheer.h"
 #include "data/frmbestandsonderhoud.h"
 #include "data/stamlists.h"
 #include "platform/dialogservice.h"
@@ -198,6 +201,8 @@ void TfrmMain::CreateActions() {
       {QKeySequence("Ctrl+Shift+F12"), QKeySequence("Ctrl+Alt+F12")});
 
   connect(actions_["actAfsluiten"], &QAction::triggered, this, &QWidget::close);
+  connect(actions_["actBeheerStamgegevens"], &QAction::triggered, this,
+          [this] { OpenMasterData(0); });
   connect(actions_["actToolbar"], &QAction::triggered, this, [this](bool on) {
     prefs_.SetToolbar(on);
     tbMain_->setVisible(on);
@@ -586,15 +591,18 @@ void TfrmMain::FormActivate() {
   // The caption names the logged-in user until the data module knows the employee.
   setWindowTitle(Tr("Hourbook - ") + loginName_);
   SelectEmployeeById(DmDBase() ? LoginMedewerker().ID : 0);
-  for (const char* name : kOnderhoudActions)
-    actions_[name]->setEnabled(DmDBase() && OnderhoudAllowed());
+  UpdateAdminActions();
   tmrBlink_->start();
   if (DmDBase() && AutorKlanten().Count() == 0 && AutorActiviteiten().Count() == 0 &&
       AutorProducten().Count() == 0) {
-    // The master data window opens here once it exists.
     Dialogs().Information(kApplicationTitle, CurrentMedewerker().Naam +
                                                  Tr(" heeft nog geen boekingsautorisaties") +
                                                  "\n" + Tr("Vul deze eerst in (Beheer)"));
+    // Only an administrator can fill them in. Without a screen nobody could close the
+    // window, so it is not opened there (as the dialog service answers by itself there).
+    const QString platform = QGuiApplication::platformName();
+    const bool screen = platform != "offscreen" && platform != "minimal";
+    if (screen && actions_["actBeheerStamgegevens"]->isEnabled()) OpenMasterData(0);
   }
 
   tbMain_->setVisible(prefs_.Toolbar);
@@ -610,6 +618,49 @@ void TfrmMain::FormActivate() {
   activated_ = true;
   if (!frmInfo_) frmInfo_ = new TfrmInfo(this);
   emit FirstActivationDone();
+}
+
+void TfrmMain::OpenMasterData(int mode) {
+  if (!DmDBase()) return;
+  tmrBlink_->stop();
+  pbxWeek_->ClearActions();
+  lvUren_->clear();
+  selection_.clear();
+  weekList_.Clear();
+  clipboard_.Clear();
+  loadedYear_ = loadedWeek_ = 0;
+  try {
+    ReloadAll();
+    if (!frmBeheer_) frmBeheer_ = new TfrmBeheer(this);
+    frmBeheer_->OpenAtMode(mode);
+  } catch (const std::exception& e) {
+    Dialogs().Error(kApplicationTitle, e.what());
+  }
+  // By ID: a logged-in employee who renamed himself is still himself.
+  ReloadSome(rlMedewerkers);
+  RereadLoginEmployee();
+  otherEmployee_.clear();
+  SelectEmployee(LoginMedewerker().Naam);
+  UpdateAdminActions();
+  tmrBlink_->start();
+}
+
+void TfrmMain::UpdateAdminActions() {
+  const bool admin = !DmDBase() || IsAdministrator();
+  actions_["actBeheerStamgegevens"]->setEnabled(admin);
+  for (const char* menu : {"mnuBestandsonderhoud", "mnuProgrammaInstellingen"}) {
+    menus_[menu]->menuAction()->setEnabled(admin);
+    for (QAction* action : menus_[menu]->actions()) action->setEnabled(admin);
+  }
+  // The entry dialog's edit buttons open the master data window too.
+  if (admin) {
+    frmProject_->OnEditStam = [this](int mode) {
+      if (!frmBeheer_) frmBeheer_ = new TfrmBeheer(this);
+      frmBeheer_->OpenAtMode(mode);
+    };
+  } else {
+    frmProject_->OnEditStam = nullptr;
+  }
 }
 
 void TfrmMain::ApplyPreferences() {

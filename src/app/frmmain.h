@@ -39,6 +39,7 @@ class TfrmVoorkeuren;
 class TXAction;
 class TXCalendar;
 class TXPlanbox;
+class TfrmBeheer;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -133,6 +134,13 @@ class TfrmMain : public QMainWindow {
   void ProgramSettingsClosed();
   // The settings window once it was opened; kept for the run.
   TfrmProgrammaInstellingen* ProgramSettings() const { return frmProgrammaInstellingen_; }
+  // The master data window on the page of a mode, as "Stamgegevens..." opens it: the week
+  // and the clipboard emptied before, the logged-in employee shown again after.
+  void OpenMasterData(int mode);
+  // The master data window once made.
+  TfrmBeheer* MasterDataWindow() const { return frmBeheer_; }
+  // Master data, file maintenance and settings are offered to administrators only.
+  void UpdateAdminActions();
   // The moment of the last right-click on the planner (0 when none).
   double RememberedMoment() const { return rightClickMoment_; }
 
@@ -232,6 +240,7 @@ class TfrmMain : public QMainWindow {
   TfrmInfo* frmInfo_ = nullptr;                           // made at the first activation
   TfrmProject* frmProject_ = nullptr;
   TfrmProgrammaInstellingen* frmProgrammaInstellingen_ = nullptr;  // made at first use
+  TfrmBeheer* frmBeheer_ = nullptr;  // made on first use
 
   bool activated_ = false;
   bool activationQueued_ = false;

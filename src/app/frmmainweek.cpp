@@ -383,7 +383,8 @@ void TfrmMain::ShowWeekOfTab(int index) {
 
 bool TfrmMain::WeekBlocked() const {
   if (displayedYear_ == 0) return false;
-  return IsWeekBlocked(ProgramIni(), IsoWeekStartMoment(displayedYear_, displayedWeek_));
+  return IsWeekBlocked(ProgramIni(), IsoWeekStartMoment(displayedYear_, displayedWeek_),
+                       !DmDBase() || IsAdministrator());
 }
 
 // --- loading -----------------------------------------------------------------------------

@@ -66,16 +66,16 @@ int FitCellSize(int available, int count, int zoom, int current) {
 
 // --- weeks ------------------------------------------------------------------------------
 
-bool IsWeekBlocked(const TIniFile& ini, double weekStart) {
+bool IsWeekBlocked(const TIniFile& ini, double weekStart, bool administrator) {
   if (!ini.ReadBool("Block", "Enabled", false)) return false;
-  if (ini.ReadBool("Block", "NoBlockAdmin", false)) return false;
+  if (administrator && ini.ReadBool("Block", "NoBlockAdmin", false)) return false;
   const double blockDate = StampToDateTime(ini.ReadString("Block", "Date", "0"));
   return weekStart < blockDate;
 }
 
-bool IsDayBlocked(const TIniFile& ini, double moment) {
+bool IsDayBlocked(const TIniFile& ini, double moment, bool administrator) {
   const QDate day = MomentToDate(moment);
-  return IsWeekBlocked(ini, DateToMoment(day.addDays(1 - day.dayOfWeek())));
+  return IsWeekBlocked(ini, DateToMoment(day.addDays(1 - day.dayOfWeek())), administrator);
 }
 
 QDate WeekStartOfTab(int index, const QDate& calendarDate) {

@@ -40,11 +40,12 @@ int FitCellSize(int available, int count, int zoom, int current);
 // --- weeks ------------------------------------------------------------------------------
 
 // A week is read-only when [Block] Enabled is on, its Monday lies before [Block] Date (an
-// epoch timestamp) and [Block] NoBlockAdmin is off.
-bool IsWeekBlocked(const TIniFile& programIni, double weekStart);
+// epoch timestamp) and [Block] NoBlockAdmin does not exempt the user (it exempts
+// administrators only).
+bool IsWeekBlocked(const TIniFile& programIni, double weekStart, bool administrator = true);
 // A day is read-only when its ISO week (Monday to Sunday) is blocked; so the Sunday shown
 // first in the planner's week belongs to the week before it.
-bool IsDayBlocked(const TIniFile& programIni, double moment);
+bool IsDayBlocked(const TIniFile& programIni, double moment, bool administrator = true);
 
 // The Monday a click on week tab `index` shows (0 = "<<--", 54 = "-->>"), seen from the
 // calendar's date.

@@ -343,6 +343,30 @@ void EditAuthorisations(const QString& employeeName, TStamType type) {
   if (MedewAutorWindow()(editor)) editor.Save();
 }
 
+// ---- administrators
+
+bool IsAdministrator(const TStamObj& login, const TStamList& employees) {
+  bool anyCompanyAccess = false;
+  for (int i = 0; i < employees.Count(); ++i) {
+    if (employees.Items(i)->Toegang == tgBedrijf) anyCompanyAccess = true;
+  }
+  if (!anyCompanyAccess) return true;
+  const TStamObjPtr own = login.ID != 0 ? employees.FindById(login.ID) : nullptr;
+  return (own ? own->Toegang : login.Toegang) == tgBedrijf;
+}
+
+bool IsAdministrator() {
+  return IsAdministrator(LoginMedewerker(), StamMedewerkers());
+}
+
+bool RereadLoginEmployee() {
+  TMedewerker& login = LoginMedewerker();
+  const TStamObjPtr own = login.ID != 0 ? StamMedewerkers().FindById(login.ID) : nullptr;
+  if (!own) return false;
+  login.AssignEmployee(*own);
+  return true;
+}
+
 // ---- memberships
 
 QString CheckMultipleDepartments(bool remove) {

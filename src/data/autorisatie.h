@@ -117,6 +117,22 @@ void SetMedewAutorWindow(TMedewAutorWindow window);
 // Loads the editor, shows it and saves unless cancelled.
 void EditAuthorisations(const QString& employeeName, TStamType type);
 
+// ---- administrators
+
+// An administrator is a logged-in employee with access "B" (whole company). While no employee
+// has access "B", everybody counts as administrator, so that a data folder can never be
+// locked out. Only administrators maintain master data, files and settings.
+// The logged-in employee's access is taken from his entry in the list (found by ID), so that
+// a change made in the master data counts at once; without an entry, from login itself.
+bool IsAdministrator(const TStamObj& login, const TStamList& employees);
+// The logged-in employee (LoginMedewerker) on the employee list StamMedewerkers.
+bool IsAdministrator();
+
+// After master data changed: the logged-in employee read again from StamMedewerkers by his ID,
+// so that a new name or access counts and he is never looked up by a name he no longer has.
+// False (and left as he was) when he is no longer listed.
+bool RereadLoginEmployee();
+
 // ---- memberships
 
 // With MultiDepartment off: reports (and with remove, deletes) every membership of an

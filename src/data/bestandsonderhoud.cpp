@@ -1,5 +1,7 @@
 #include "data/bestandsonderhoud.h"
 
+#include "data/autorisatie.h"
+
 #include <QCoreApplication>
 #include <cmath>
 
@@ -174,12 +176,6 @@ bool ShowOnderhoudLog() {
   return ShellOpen(Paths().LogFile);
 }
 
-bool OnderhoudAllowed() {
-  if (LoginMedewerker().Toegang == tgBedrijf) return true;
-  const TStamList& employees = StamMedewerkers();
-  for (int i = 0; i < employees.Count(); ++i)
-    if (employees.Items(i)->Toegang == tgBedrijf) return false;
-  return true;
-}
+bool OnderhoudAllowed() { return IsAdministrator(); }
 
 }  // namespace hb

@@ -1,6 +1,7 @@
 #include "platform/dialogservice.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -368,6 +369,17 @@ class TScreenDialogs : public TDialogService {
     return true;
   }
 
+  bool ChooseColor(const QString& title, QColor& colour) override {
+    if (Headless()) {
+      ReportHeadless(TDialogKind::Color, title, colour.name());
+      return false;
+    }
+    const QColor chosen = QColorDialog::getColor(colour, QApplication::activeWindow(), title);
+    if (!chosen.isValid()) return false;
+    colour = chosen;
+    return true;
+  }
+
   bool FontDialog(const QString& title, QFont& font, int minSize, int maxSize) override {
     if (Headless()) {
       ReportHeadless(TDialogKind::Font, title, font.family());
@@ -455,6 +467,8 @@ QString DialogKindName(TDialogKind kind) {
       return "yesnoalways";
     case TDialogKind::InputText:
       return "input";
+    case TDialogKind::Color:
+      return "color";
     case TDialogKind::FolderDialog:
       return "folder";
     case TDialogKind::FileDialog:
@@ -565,6 +579,13 @@ void TScriptedDialogs::QueueFont(const QFont& font) {
   q.answer = TDialogAnswer::Ok;
   q.hasFont = true;
   q.font = font;
+  answers_.append(q);
+}
+
+void TScriptedDialogs::QueueColor(const QColor& colour) {
+  TQueued q;
+  q.answer = TDialogAnswer::Ok;
+  q.colour = colour;
   answers_.append(q);
 }
 
@@ -750,6 +771,15 @@ bool TScriptedDialogs::FontDialog(const QString& title, QFont& font, int minSize
   font = a.font;
   if (font.pointSize() < minSize) font.setPointSize(minSize);
   if (maxSize > 0 && font.pointSize() > maxSize) font.setPointSize(maxSize);
+  return true;
+}
+
+bool TScriptedDialogs::ChooseColor(const QString& title, QColor& colour) {
+  Record(TDialogKind::Color, title, colour.name(), false);
+  TQueued a;
+  if (!Take(a)) return false;
+  if (a.answer != TDialogAnswer::Ok || !a.colour.isValid()) return false;
+  colour = a.colour;
   return true;
 }
 

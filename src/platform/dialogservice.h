@@ -26,6 +26,7 @@
 #pragma once
 
 #include <QFont>
+#include <QColor>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -52,7 +53,8 @@ enum class TDialogKind {
   OpenFile,        // file open dialog
   SaveFile,        // file save dialog
   Print,           // print dialog with page range
-  Font             // font dialog
+  Font,            // font dialog
+  Color            // the colour dialog, OK / Cancel
 };
 
 // What a file dialog starts with. Filter lists description and pattern pairs separated by "|":
@@ -113,6 +115,8 @@ class TDialogService {
   // The font dialog starting from font, sizes limited to minSize..maxSize points; true on OK
   // with the chosen font.
   virtual bool FontDialog(const QString& title, QFont& font, int minSize, int maxSize) = 0;
+  // The colour dialog, starting from colour; true and the chosen colour on OK.
+  virtual bool ChooseColor(const QString& title, QColor& colour) = 0;
 };
 
 // The name a file dialog gives back: DefaultExt added when the chosen name has none.
@@ -161,6 +165,7 @@ class TScriptedDialogs : public TDialogService {
   // A print dialog takes Ok (whole range) or a page range; a font dialog takes a font.
   void QueuePrintRange(int fromPage, int toPage);
   void QueueFont(const QFont& font);
+  void QueueColor(const QColor& colour);  // an OK answer to ChooseColor with this colour
   // Queues a comma-separated list: yes (ja), no (nee), always, never, ok, cancel, text:<value>.
   // An unknown word queues Cancel.
   void QueueScript(const QString& answers);
@@ -193,6 +198,7 @@ class TScriptedDialogs : public TDialogService {
   bool SaveFileName(const TFileDialogOptions& options, QString& fileName) override;
   bool PrintDialog(QPrinter& printer, TPrintRange& range) override;
   bool FontDialog(const QString& title, QFont& font, int minSize, int maxSize) override;
+  bool ChooseColor(const QString& title, QColor& colour) override;
 
  private:
   bool TakeChoice(TDialogKind kind, const QString& title, QString& value);
@@ -204,6 +210,7 @@ class TScriptedDialogs : public TDialogService {
     int fromPage = 0, toPage = 0;
     bool hasFont = false;
     QFont font{};
+    QColor colour;
   };
   bool FileAnswer(TDialogKind kind, const TFileDialogOptions& options, QString& fileName);
   void Record(TDialogKind kind, const QString& title, const QString& text, bool defaultYes);

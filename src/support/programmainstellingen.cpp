@@ -1,5 +1,7 @@
 #include "support/programmainstellingen.h"
 
+#include "data/autorisatie.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -106,16 +108,7 @@ QString PathIniKey(TPathKey key) {
   return {};
 }
 
-bool MayEditProgramSettings() {
-  // The administrator rule of the master data model; kept here until the model offers it.
-  const TStamList& employees = StamMedewerkers();
-  bool anyCompanyAccess = false;
-  for (int i = 0; i < employees.Count(); ++i) {
-    if (employees.Items(i)->Toegang == tgBedrijf) anyCompanyAccess = true;
-  }
-  if (!anyCompanyAccess) return true;
-  return LoginMedewerker().ID != 0 && LoginMedewerker().Toegang == tgBedrijf;
-}
+bool MayEditProgramSettings() { return IsAdministrator(); }
 
 TProgrammaInstellingen::TProgrammaInstellingen(TIniFile& programIni) : ini_(programIni) {}
 

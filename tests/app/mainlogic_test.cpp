@@ -84,6 +84,7 @@ TEST(MainLogic, WeekBlocking) {
   EXPECT_FALSE(hb::IsWeekBlocked(ini, monday + 7));
   ini.WriteString("Block", "NoBlockAdmin", "1");
   EXPECT_FALSE(hb::IsWeekBlocked(ini, monday));
+  EXPECT_TRUE(hb::IsWeekBlocked(ini, monday, false));  // the exemption is for administrators
 
   // A day goes by its ISO week: the Sunday before a Monday belongs to the week before.
   ini.WriteString("Block", "NoBlockAdmin", "0");
@@ -92,6 +93,9 @@ TEST(MainLogic, WeekBlocking) {
   EXPECT_FALSE(hb::IsDayBlocked(ini, monday + 6));      // its Sunday
   EXPECT_TRUE(hb::IsDayBlocked(ini, monday - 1 + 0.5));  // the Sunday the planner shows first
   EXPECT_TRUE(hb::IsDayBlocked(ini, monday - 7));
+  ini.WriteString("Block", "NoBlockAdmin", "1");
+  EXPECT_FALSE(hb::IsDayBlocked(ini, monday - 1 + 0.5));
+  EXPECT_TRUE(hb::IsDayBlocked(ini, monday - 1 + 0.5, false));
 }
 
 // Records with items of a classification, for the totals.

@@ -189,6 +189,37 @@ TEST_F(AutorisatieTest, AuthorisationsOfOneEmployeeCopiedToAnother) {
   EXPECT_TRUE(dialogs_.LastText().startsWith("FOUT tijdens wegschrijven stamgegevens:"));
 }
 
+TEST_F(AutorisatieTest, AdministratorsHaveCompanyAccessUnlessNobodyHasIt) {
+  OpenCompany();
+  LogIn(4);
+  EXPECT_TRUE(hb::IsAdministrator());
+  LogIn(1);  // access "A"
+  EXPECT_FALSE(hb::IsAdministrator());
+  LogIn(2);  // access "F"
+  EXPECT_FALSE(hb::IsAdministrator());
+
+  // The list decides over the copy held for the login: Anna lost her access, so nobody has
+  // it and everybody counts.
+  hb::StamMedewerkers().FindById(4)->Toegang = hb::tgEigen;
+  EXPECT_TRUE(hb::IsAdministrator());
+  hb::StamMedewerkers().FindById(2)->Toegang = hb::tgBedrijf;
+  EXPECT_TRUE(hb::IsAdministrator());
+  LogIn(4);
+  EXPECT_FALSE(hb::IsAdministrator());
+
+  // A renamed login is read again by his ID.
+  hb::StamMedewerkers().FindById(4)->Naam = "Anna de Wit";
+  EXPECT_TRUE(hb::RereadLoginEmployee());
+  EXPECT_EQ(hb::LoginMedewerker().Naam, "Anna de Wit");
+  EXPECT_EQ(hb::LoginMedewerker().Toegang, hb::tgEigen);  // as changed above
+
+  // Without any employee listed, nobody can be locked out.
+  hb::StamMedewerkers().Clear();
+  EXPECT_TRUE(hb::IsAdministrator());
+  EXPECT_FALSE(hb::RereadLoginEmployee());
+  EXPECT_EQ(hb::LoginMedewerker().Naam, "Anna de Wit");
+}
+
 TEST_F(AutorisatieTest, SurplusMembershipsKeepTheLowestDepartment) {
   AddStam("M", 1, "Jan");
   AddStam("M", 2, "Piet");

@@ -51,6 +51,22 @@ TEST(ScriptedDialogs, EmptyQueueGivesTheDefaultAnswer) {
   EXPECT_EQ(value, "kept");
 }
 
+TEST(ScriptedDialogs, ColourDialogTakesAQueuedColourOrKeepsTheOld) {
+  TScriptedDialogs dlg;
+  dlg.QueueColor(QColor(0x12, 0x34, 0x56));
+  dlg.Queue(TDialogAnswer::Cancel);
+  QColor colour(Qt::white);
+  EXPECT_TRUE(hb::Dialogs().ChooseColor("Kleur", colour));
+  EXPECT_EQ(colour, QColor(0x12, 0x34, 0x56));
+  EXPECT_FALSE(hb::Dialogs().ChooseColor("Kleur", colour));  // cancelled
+  EXPECT_FALSE(hb::Dialogs().ChooseColor("Kleur", colour));  // nothing queued
+  EXPECT_EQ(colour, QColor(0x12, 0x34, 0x56));
+  ASSERT_EQ(dlg.Shown().size(), 3);
+  EXPECT_EQ(dlg.Shown()[0].kind, TDialogKind::Color);
+  EXPECT_EQ(dlg.Shown()[0].text, "#ffffff");
+  EXPECT_EQ(hb::DialogKindName(TDialogKind::Color), "color");
+}
+
 TEST(ScriptedDialogs, NestedServicesRestoreThePreviousOne) {
   TScriptedDialogs outer;
   {

@@ -27,6 +27,19 @@ TRestart& Restart() {
   return restart;
 }
 
+// The file of a stored code: the program path with the code as extension, else a listed
+// language file whose extension begins with the code ("DE" finds "hblite.DEU").
+QString FileForCode(const TKLocUtils& loc, const QString& code) {
+  const QString exact = LanguageFileFor(loc.ProgramFile(), code);
+  if (QFileInfo(FindExistingFile(exact)).isFile()) return exact;
+  try {
+    for (const TDLLInfoItem& item : loc.ListLanguages())
+      if (!item.File.isEmpty() && LanguageCodeOf(item) == code) return item.File;
+  } catch (const ELocUtilsError&) {
+  }
+  return exact;
+}
+
 }  // namespace
 
 void ApplyLocaleLanguage(TKLocUtils& loc, const QString& localeName) {
@@ -71,14 +84,14 @@ TLanguageStart StartLanguage(TKLocUtils& loc, TIniFile& ini, const TChooseLangua
     }
     try {
       try {
-        loc.LoadLanguage(LanguageFileFor(loc.ProgramFile(), code), true);
+        loc.LoadLanguage(FileForCode(loc, code), true);
       } catch (const ELocUtilsError& e) {
         if (code == "EN") throw;
         // A file that exists but could not be read may be there next time: the stored code
         // stays. A missing, invalid or outdated file gives way to English for good.
         const bool unreadable =
             dynamic_cast<const ELULoadResLibError*>(&e) &&
-            QFileInfo(FindExistingFile(LanguageFileFor(loc.ProgramFile(), code))).isFile();
+            QFileInfo(FindExistingFile(FileForCode(loc, code))).isFile();
         if (!unreadable) ini.WriteString("Options", "Language", "EN");  // errors ignored
         result.Code = "EN";
         loc.LoadLanguage(LanguageFileFor(loc.ProgramFile(), "EN"), true);

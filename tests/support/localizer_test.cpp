@@ -334,3 +334,24 @@ TEST_F(LocalizerTest, LocaleFileIsTakenByThreeThenTwoLetters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LanguageStart, TwoLetterCodeFindsAThreeLetterFile) {
+  QTemporaryDir dir;
+  const QByteArray file = hbtest::ReadFile(hbtest::BinaryPath("hblite.EN"));
+  ASSERT_FALSE(file.isEmpty());
+  ASSERT_TRUE(hbtest::WriteFile(dir.filePath("prog.DEU"), file));
+  ASSERT_TRUE(hbtest::WriteFile(dir.filePath("pers.ini"), "[Options]\nLanguage=DE\n"));
+  hb::TKLocUtils loc(dir.filePath("prog"));
+  hb::TIniFile ini(dir.filePath("pers.ini"));
+  hb::TScriptedDialogs dialogs;
+  const hb::TLanguageStart r = hb::StartLanguage(loc, ini, {});
+  EXPECT_EQ(r.Code, "DE");
+  EXPECT_EQ(loc.CurrentFile(), dir.filePath("prog.DEU"));
+  EXPECT_EQ(hb::TIniFile(dir.filePath("pers.ini")).ReadString("Options", "Language"), "DE");
+  EXPECT_TRUE(dialogs.Texts().isEmpty());
+  loc.UseBuiltIn();
+}
+
+}  // namespace

@@ -205,7 +205,9 @@ void TKLocUtils::LoadLanguage(const QString& file, bool doSwitch) {
   catalogue_ = std::move(catalogue);
   // Loaded again from the kept bytes, which no longer move.
   translator_ = std::make_unique<QTranslator>();
-  translator_->load(reinterpret_cast<const uchar*>(catalogue_.constData()), int(catalogue_.size()));
+  if (!translator_->load(reinterpret_cast<const uchar*>(catalogue_.constData()),
+                         int(catalogue_.size())))
+    throw ELUInvalidResLibrary();
   QCoreApplication::installTranslator(translator_.get());
   currentFile_ = file;
   currentLocale_ = settings.Locale;

@@ -409,8 +409,8 @@ void TfrmMain::CreateClientArea() {
     row->addWidget(value);
     totalsLayout->addLayout(row);
   };
-  addRow("Totaal uren:", lblTotaalUren_, "lblTotaalUren", Qt::black);
-  addRow("Norm uren:", lblNormUren_, "lblNormUren", Qt::gray);
+  addRow(QT_TRANSLATE_NOOP("TfrmMain", "Totaal uren:"), lblTotaalUren_, "lblTotaalUren", Qt::black);
+  addRow(QT_TRANSLATE_NOOP("TfrmMain", "Norm uren:"), lblNormUren_, "lblNormUren", Qt::gray);
   auto* line = new QFrame;
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);

@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
@@ -477,7 +477,7 @@
     <name>TColorCalendar</name>
     <message>
         <source>Nieuwjaarsdag</source>
-        <translation>New Year's Day</translation>
+        <translation>New Year&apos;s Day</translation>
     </message>
     <message>
         <source>1e Kerstdag</source>
@@ -1116,8 +1116,8 @@
         <translation>Calculation: %1</translation>
     </message>
     <message>
-        <source>Veld '%1' invullen s.v.p.</source>
-        <translation>Please fill in the field '%1'</translation>
+        <source>Veld &apos;%1&apos; invullen s.v.p.</source>
+        <translation>Please fill in the field &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Tussen %1 en %2 ligt niet de minimale tijdseenheid %3</source>
@@ -1417,7 +1417,7 @@ Are you willing to help us?</translation>
     </message>
     <message>
         <source>Let op: als u het loginveld wijzigt, moet de loginnaam van iedere gebruiker in het opmerkingveld van de medewerker staan (of weer in de naam), anders wordt iedere gebruiker bij het inloggen opnieuw als medewerker toegevoegd.</source>
-        <translation>Note: if you change the login field, every user's login name must be in the employee's note field (or back in the name); otherwise every user is added again as an employee at login.</translation>
+        <translation>Note: if you change the login field, every user&apos;s login name must be in the employee&apos;s note field (or back in the name); otherwise every user is added again as an employee at login.</translation>
     </message>
     <message>
         <source>Velden in gebruik</source>
@@ -1428,8 +1428,8 @@ Are you willing to help us?</translation>
         <translation>Required</translation>
     </message>
     <message>
-        <source>U kunt hier onderstaande velden voorzien van een eigen, afwijkende benaming in vensters en rapporten. De sneltoets geeft u aan door er een '&amp;&amp;'- teken voor te plaatsen.</source>
-        <translation>Here you can give the fields below a name of your own in windows and reports. Mark the shortcut key by putting a '&amp;&amp;' in front of it.</translation>
+        <source>U kunt hier onderstaande velden voorzien van een eigen, afwijkende benaming in vensters en rapporten. De sneltoets geeft u aan door er een &apos;&amp;&amp;&apos;- teken voor te plaatsen.</source>
+        <translation>Here you can give the fields below a name of your own in windows and reports. Mark the shortcut key by putting a &apos;&amp;&amp;&apos; in front of it.</translation>
     </message>
     <message>
         <source>Hiermee kunt u gegevens ouder dan een bepaalde datum blokkeren voor wijzigen, bijv. nadat op basis van de urengegevens is gefactureerd.</source>

@@ -12,6 +12,7 @@
 #include "app/frmmain.h"
 #include "app/startup.h"
 #include "platform/dialogservice.h"
+#include "platform/folders.h"
 #include "platform/inifile.h"
 #include "platform/singleinstance.h"
 #include "support/langstartup.h"

@@ -234,8 +234,9 @@ TEST_F(LocalizerTest, FirstStartAsksStoresAndEndsOrGoesOnWhenTheIniIsReadOnly) {
     EXPECT_EQ(offered.size(), 2);
     EXPECT_TRUE(loc.CurrentFile().isEmpty());  // applies from the next start
   }
-  // The ini cannot be written (its folder does not exist): this run uses the choice.
-  hb::TIniFile ini(Path("missing/pers.ini"));
+  // The ini cannot be written (its name is taken by a folder): this run uses the choice.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.ini"));
+  hb::TIniFile ini(Path("folder.ini"));
   const hb::TLanguageStart r = hb::StartLanguage(loc, ini, choose);
   EXPECT_FALSE(r.EndProgram);
   EXPECT_EQ(r.Code, "EN");
@@ -253,6 +254,7 @@ TEST_F(LocalizerTest, FirstStartWindowOffersTheLanguagesAndGivesTheCode) {
   for (const auto& c : cases) {
     hb::TfrmInitializeLanguage frm(list);
     frm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));
     EXPECT_EQ(frm.windowTitle(), "Hourbook language");
     const QList<QRadioButton*> radios = frm.findChildren<QRadioButton*>();
     ASSERT_EQ(radios.size(), 3);
@@ -260,7 +262,8 @@ TEST_F(LocalizerTest, FirstStartWindowOffersTheLanguagesAndGivesTheCode) {
     EXPECT_EQ(radios[1]->text(), "Deutsch (German)");
     EXPECT_FALSE(frm.OkButton()->isEnabled());
     if (c.click >= 0) {
-      QTest::mouseClick(radios[c.click], Qt::LeftButton);
+      QTest::mouseClick(radios[c.click], Qt::LeftButton, {},
+                        QPoint(5, radios[c.click]->height() / 2));  // on the indicator
       EXPECT_TRUE(frm.OkButton()->isEnabled());
       QTest::mouseClick(frm.OkButton(), Qt::LeftButton);
       EXPECT_EQ(frm.result(), QDialog::Accepted);

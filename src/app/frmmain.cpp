@@ -39,6 +39,8 @@
 #include "platform/shellopen.h"
 #include "platform/singleinstance.h"
 #include "support/frminfo.h"
+#include "support/frminitializelanguage.h"
+#include "support/langstartup.h"
 #include "support/frmvoorkeuren.h"
 #include "support/persinstellingen.h"
 #include "util/calendarfuncs.h"
@@ -63,61 +65,61 @@ struct TActionDef {
 
 // Every menu entry, toolbar button and key of the window is bound to one of these.
 const TActionDef kActions[] = {
-    {"actSnelrapport", "mnuBestand", "S&nelrapport op scherm...", QKeySequence("Ctrl+Q")},
-    {"actAfdrukken", "mnuBestand", "Af&drukken rapport...", QKeySequence("Ctrl+P")},
-    {"actAfdrukkenstamgegevens", "mnuBestand", "Afd&rukken stamgegevens...", {}},
-    {"actAfdrukkenMedewerkersGegevens", "mnuBestand", "Afdrukken &medewerkersgegevens...",
+    {"actSnelrapport", "mnuBestand", QT_TRANSLATE_NOOP("TfrmMain", "S&nelrapport op scherm..."), QKeySequence("Ctrl+Q")},
+    {"actAfdrukken", "mnuBestand", QT_TRANSLATE_NOOP("TfrmMain", "Af&drukken rapport..."), QKeySequence("Ctrl+P")},
+    {"actAfdrukkenstamgegevens", "mnuBestand", QT_TRANSLATE_NOOP("TfrmMain", "Afd&rukken stamgegevens..."), {}},
+    {"actAfdrukkenMedewerkersGegevens", "mnuBestand", QT_TRANSLATE_NOOP("TfrmMain", "Afdrukken &medewerkersgegevens..."),
      QKeySequence("Ctrl+M")},
-    {"actPrinterInstelling", "mnuBestand", "&Printerinstelling...", {}},
-    {"actAfsluiten", "mnuBestand", "&Afsluiten", QKeySequence("Alt+F4")},
-    {"actInvoeren", "mnuBewerken", "&Invoeren", QKeySequence(Qt::Key_Insert)},
-    {"actInvoerenStartWeek", nullptr, "&Invoeren", QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
-    {"actWijzigen", "mnuBewerken", "W&ijzigen", QKeySequence("Ctrl+E")},
-    {"actWissen", "mnuBewerken", "&Wissen", QKeySequence(Qt::Key_Delete)},
-    {"actWisheleweek", "mnuBewerken", "Wis &hele week", {}},
-    {"actStopwatch", "mnuBewerken", "&Stopwatch...", {}},
-    {"actSelecteerAlles", "mnuBewerken", "Selecteer &alles", QKeySequence("Ctrl+A")},
-    {"actKnippen", "mnuBewerken", "Knippen", QKeySequence("Ctrl+X")},
-    {"actKnippentoevoegen", "mnuBewerken", "Knippen+toevoegen", QKeySequence("Ctrl+Shift+X")},
-    {"actKopieren", "mnuBewerken", "Kopiëren", QKeySequence("Ctrl+C")},
-    {"actKopierentoevoegen", "mnuBewerken", "Kopiëren+toevoegen", QKeySequence("Ctrl+Shift+C")},
-    {"actPlakken", "mnuBewerken", "Plakken", QKeySequence("Ctrl+V")},
-    {"actZoeken", "mnuBewerken", "&Zoeken", QKeySequence("Ctrl+F")},
-    {"actListView", "mnuBeeld", "&Toon als lijst", QKeySequence("Ctrl+L")},
-    {"actWeekoverzicht", "mnuBeeld", "&Compleet weekoverzicht", QKeySequence("Ctrl+O")},
-    {"actWerkweekoverzicht", "mnuBeeld", "&Werkweek overzicht", QKeySequence("Ctrl+W")},
-    {"actZoomIn", "mnuBeeld", "In&zoomen", QKeySequence("Ctrl+I")},
-    {"actZoomuit", "mnuBeeld", "Uitz&oomen", QKeySequence("Ctrl+U")},
-    {"actToolbar", "mnuBeeld", "Toon Werkbalk", {}},
-    {"actHints", "mnuBeeld", "Toon &Hints", QKeySequence("Ctrl+H")},
-    {"actLangenamentonen", "mnuBeeld", "&Toon lange namen", QKeySequence("Ctrl+T")},
-    {"actOtherUser", "mnuBeeld", "&Andere medewerker...", QKeySequence("Ctrl+B")},
-    {"actEigenmedewerker", "mnuBeeld", "&Eigen medewerker", QKeySequence("Ctrl+R")},
-    {"actInstellingen", "mnuBeeld", "&Persoonlijke voorkeuren...", {}},
-    {"actTaalkeuze", "mnuBeeld", "Taalkeuze", {}},
-    {"actBeheerStamgegevens", "mnuBeheer", "&Stamgegevens...", {}},
-    {"actOnderhoudReindex", "mnuBestandsonderhoud", "Herindexeren", {}},
-    {"actOnderhoudOptimize", "mnuBestandsonderhoud", "Optimaliseren", {}},
-    {"actOnderhoudOpschonen", "mnuBestandsonderhoud", "Opschonen", {}},
-    {"actOnderhoudCheckStamdata", "mnuBestandsonderhoud", "Controle stamgegevens", {}},
-    {"actOnderhoudSamenvoegen", "mnuBestandsonderhoud", "Samenvoegen stamgegevens", {}},
-    {"actInstellingenBestandsLocaties", "mnuProgrammaInstellingen", "Bestandslocaties", {}},
-    {"actInstelllingenWeekraster", "mnuProgrammaInstellingen", "Weekraster", {}},
-    {"actInstelllingenAutoLogin", "mnuProgrammaInstellingen", "Autolog-in", {}},
-    {"actInstelllingenGebruikteVelden", "mnuProgrammaInstellingen", "Gebruikte velden", {}},
-    {"actInstellingenVeldOmschrijvingen", "mnuProgrammaInstellingen", "Veld- omschrijvingen", {}},
-    {"actInstellingenPeriodeBlokkering", "mnuProgrammaInstellingen", "Periode blokkering", {}},
-    {"actInstellingenAutorisaties", "mnuProgrammaInstellingen", "Autorisaties", {}},
-    {"actHelpContents", "mnuHelp", "&Help", QKeySequence(Qt::Key_F1)},
-    {"actUpdatecheck", "mnuHelp", "&Update check", {}},
-    {"actWebsite", "mnuHelp", "&Website", {}},
-    {"actInfo", "mnuHelp", "&Info", {}},
-    {"actDebugDivZero", "mnuDebug", "Deel door nul", {}},
-    {"actDebugException", "mnuDebug", "Raise exception", {}},
-    {"actVorigeWeek", nullptr, "<", {}},
-    {"actHuidigeWeek", nullptr, "o", {}},
-    {"actVolgendeWeek", nullptr, ">", {}},
-    {"actDateTimestampConverter", "mnuHelp", "Datum/tijd omrekenen...",
+    {"actPrinterInstelling", "mnuBestand", QT_TRANSLATE_NOOP("TfrmMain", "&Printerinstelling..."), {}},
+    {"actAfsluiten", "mnuBestand", QT_TRANSLATE_NOOP("TfrmMain", "&Afsluiten"), QKeySequence("Alt+F4")},
+    {"actInvoeren", "mnuBewerken", QT_TRANSLATE_NOOP("TfrmMain", "&Invoeren"), QKeySequence(Qt::Key_Insert)},
+    {"actInvoerenStartWeek", nullptr, QT_TRANSLATE_NOOP("TfrmMain", "&Invoeren"), QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+    {"actWijzigen", "mnuBewerken", QT_TRANSLATE_NOOP("TfrmMain", "W&ijzigen"), QKeySequence("Ctrl+E")},
+    {"actWissen", "mnuBewerken", QT_TRANSLATE_NOOP("TfrmMain", "&Wissen"), QKeySequence(Qt::Key_Delete)},
+    {"actWisheleweek", "mnuBewerken", QT_TRANSLATE_NOOP("TfrmMain", "Wis &hele week"), {}},
+    {"actStopwatch", "mnuBewerken", QT_TRANSLATE_NOOP("TfrmMain", "&Stopwatch..."), {}},
+    {"actSelecteerAlles", "mnuBewerken", QT_TRANSLATE_NOOP("TfrmMain", "Selecteer &alles"), QKeySequence("Ctrl+A")},
+    {"actKnippen", "mnuBewerken", QT_TRANSLATE_NOOP("TfrmMain", "Knippen"), QKeySequence("Ctrl+X")},
+    {"actKnippentoevoegen", "mnuBewerken", QT_TRANSLATE_NOOP("TfrmMain", "Knippen+toevoegen"), QKeySequence("Ctrl+Shift+X")},
+    {"actKopieren", "mnuBewerken", QT_TRANSLATE_NOOP("TfrmMain", "Kopiëren"), QKeySequence("Ctrl+C")},
+    {"actKopierentoevoegen", "mnuBewerken", QT_TRANSLATE_NOOP("TfrmMain", "Kopiëren+toevoegen"), QKeySequence("Ctrl+Shift+C")},
+    {"actPlakken", "mnuBewerken", QT_TRANSLATE_NOOP("TfrmMain", "Plakken"), QKeySequence("Ctrl+V")},
+    {"actZoeken", "mnuBewerken", QT_TRANSLATE_NOOP("TfrmMain", "&Zoeken"), QKeySequence("Ctrl+F")},
+    {"actListView", "mnuBeeld", QT_TRANSLATE_NOOP("TfrmMain", "&Toon als lijst"), QKeySequence("Ctrl+L")},
+    {"actWeekoverzicht", "mnuBeeld", QT_TRANSLATE_NOOP("TfrmMain", "&Compleet weekoverzicht"), QKeySequence("Ctrl+O")},
+    {"actWerkweekoverzicht", "mnuBeeld", QT_TRANSLATE_NOOP("TfrmMain", "&Werkweek overzicht"), QKeySequence("Ctrl+W")},
+    {"actZoomIn", "mnuBeeld", QT_TRANSLATE_NOOP("TfrmMain", "In&zoomen"), QKeySequence("Ctrl+I")},
+    {"actZoomuit", "mnuBeeld", QT_TRANSLATE_NOOP("TfrmMain", "Uitz&oomen"), QKeySequence("Ctrl+U")},
+    {"actToolbar", "mnuBeeld", QT_TRANSLATE_NOOP("TfrmMain", "Toon Werkbalk"), {}},
+    {"actHints", "mnuBeeld", QT_TRANSLATE_NOOP("TfrmMain", "Toon &Hints"), QKeySequence("Ctrl+H")},
+    {"actLangenamentonen", "mnuBeeld", QT_TRANSLATE_NOOP("TfrmMain", "&Toon lange namen"), QKeySequence("Ctrl+T")},
+    {"actOtherUser", "mnuBeeld", QT_TRANSLATE_NOOP("TfrmMain", "&Andere medewerker..."), QKeySequence("Ctrl+B")},
+    {"actEigenmedewerker", "mnuBeeld", QT_TRANSLATE_NOOP("TfrmMain", "&Eigen medewerker"), QKeySequence("Ctrl+R")},
+    {"actInstellingen", "mnuBeeld", QT_TRANSLATE_NOOP("TfrmMain", "&Persoonlijke voorkeuren..."), {}},
+    {"actTaalkeuze", "mnuBeeld", QT_TRANSLATE_NOOP("TfrmMain", "Taalkeuze"), {}},
+    {"actBeheerStamgegevens", "mnuBeheer", QT_TRANSLATE_NOOP("TfrmMain", "&Stamgegevens..."), {}},
+    {"actOnderhoudReindex", "mnuBestandsonderhoud", QT_TRANSLATE_NOOP("TfrmMain", "Herindexeren"), {}},
+    {"actOnderhoudOptimize", "mnuBestandsonderhoud", QT_TRANSLATE_NOOP("TfrmMain", "Optimaliseren"), {}},
+    {"actOnderhoudOpschonen", "mnuBestandsonderhoud", QT_TRANSLATE_NOOP("TfrmMain", "Opschonen"), {}},
+    {"actOnderhoudCheckStamdata", "mnuBestandsonderhoud", QT_TRANSLATE_NOOP("TfrmMain", "Controle stamgegevens"), {}},
+    {"actOnderhoudSamenvoegen", "mnuBestandsonderhoud", QT_TRANSLATE_NOOP("TfrmMain", "Samenvoegen stamgegevens"), {}},
+    {"actInstellingenBestandsLocaties", "mnuProgrammaInstellingen", QT_TRANSLATE_NOOP("TfrmMain", "Bestandslocaties"), {}},
+    {"actInstelllingenWeekraster", "mnuProgrammaInstellingen", QT_TRANSLATE_NOOP("TfrmMain", "Weekraster"), {}},
+    {"actInstelllingenAutoLogin", "mnuProgrammaInstellingen", QT_TRANSLATE_NOOP("TfrmMain", "Autolog-in"), {}},
+    {"actInstelllingenGebruikteVelden", "mnuProgrammaInstellingen", QT_TRANSLATE_NOOP("TfrmMain", "Gebruikte velden"), {}},
+    {"actInstellingenVeldOmschrijvingen", "mnuProgrammaInstellingen", QT_TRANSLATE_NOOP("TfrmMain", "Veld- omschrijvingen"), {}},
+    {"actInstellingenPeriodeBlokkering", "mnuProgrammaInstellingen", QT_TRANSLATE_NOOP("TfrmMain", "Periode blokkering"), {}},
+    {"actInstellingenAutorisaties", "mnuProgrammaInstellingen", QT_TRANSLATE_NOOP("TfrmMain", "Autorisaties"), {}},
+    {"actHelpContents", "mnuHelp", QT_TRANSLATE_NOOP("TfrmMain", "&Help"), QKeySequence(Qt::Key_F1)},
+    {"actUpdatecheck", "mnuHelp", QT_TRANSLATE_NOOP("TfrmMain", "&Update check"), {}},
+    {"actWebsite", "mnuHelp", QT_TRANSLATE_NOOP("TfrmMain", "&Website"), {}},
+    {"actInfo", "mnuHelp", QT_TRANSLATE_NOOP("TfrmMain", "&Info"), {}},
+    {"actDebugDivZero", "mnuDebug", QT_TRANSLATE_NOOP("TfrmMain", "Deel door nul"), {}},
+    {"actDebugException", "mnuDebug", QT_TRANSLATE_NOOP("TfrmMain", "Raise exception"), {}},
+    {"actVorigeWeek", nullptr, QT_TRANSLATE_NOOP("TfrmMain", "<"), {}},
+    {"actHuidigeWeek", nullptr, QT_TRANSLATE_NOOP("TfrmMain", "o"), {}},
+    {"actVolgendeWeek", nullptr, QT_TRANSLATE_NOOP("TfrmMain", ">"), {}},
+    {"actDateTimestampConverter", "mnuHelp", QT_TRANSLATE_NOOP("TfrmMain", "Datum/tijd omrekenen..."),
      QKeySequence("Ctrl+Shift+F12")},
 };
 
@@ -287,21 +289,21 @@ void TfrmMain::CreateMenus() {
     menus_.insert(name, menu);
     return menu;
   };
-  addMenu(nullptr, "mnuBestand", "&Bestand");
-  addMenu(nullptr, "mnuBewerken", "Be&werken");
-  addMenu(nullptr, "mnuBeeld", "B&eeld");
-  QMenu* beheer = addMenu(nullptr, "mnuBeheer", "Be&heer");
-  addMenu(nullptr, "mnuHelp", "&?");
-  addMenu(nullptr, "mnuDebug", "Debug");
+  addMenu(nullptr, "mnuBestand", QT_TRANSLATE_NOOP("TfrmMain", "&Bestand"));
+  addMenu(nullptr, "mnuBewerken", QT_TRANSLATE_NOOP("TfrmMain", "Be&werken"));
+  addMenu(nullptr, "mnuBeeld", QT_TRANSLATE_NOOP("TfrmMain", "B&eeld"));
+  QMenu* beheer = addMenu(nullptr, "mnuBeheer", QT_TRANSLATE_NOOP("TfrmMain", "Be&heer"));
+  addMenu(nullptr, "mnuHelp", QT_TRANSLATE_NOOP("TfrmMain", "&?"));
+  addMenu(nullptr, "mnuDebug", QT_TRANSLATE_NOOP("TfrmMain", "Debug"));
 
   for (const TActionDef& def : kActions) {
     if (!def.menu) continue;
     QString menuName = def.menu;
     if (!menus_.contains(menuName)) {
       if (menuName == "mnuBestandsonderhoud") {
-        addMenu(beheer, def.menu, "Bestandsonderhoud");
+        addMenu(beheer, def.menu, QT_TRANSLATE_NOOP("TfrmMain", "Bestandsonderhoud"));
       } else if (menuName == "mnuProgrammaInstellingen") {
-        addMenu(beheer, def.menu, "Programma instellingen");
+        addMenu(beheer, def.menu, QT_TRANSLATE_NOOP("TfrmMain", "Programma instellingen"));
       }
     }
     QMenu* menu = menus_.value(menuName);
@@ -460,8 +462,8 @@ void TfrmMain::CreateClientArea() {
     row->addWidget(value);
     totalsLayout->addLayout(row);
   };
-  addRow("Totaal uren:", lblTotaalUren_, "lblTotaalUren", Qt::black);
-  addRow("Norm uren:", lblNormUren_, "lblNormUren", Qt::gray);
+  addRow(QT_TRANSLATE_NOOP("TfrmMain", "Totaal uren:"), lblTotaalUren_, "lblTotaalUren", Qt::black);
+  addRow(QT_TRANSLATE_NOOP("TfrmMain", "Norm uren:"), lblNormUren_, "lblNormUren", Qt::gray);
   auto* line = new QFrame;
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
@@ -511,7 +513,17 @@ void TfrmMain::FormCreate() {
     Dialogs().Information(kApplicationTitle, Tr("VRT: Localizer language file niet up-to-date!"));
   }
 
-  // The language switch gets the restart command and mnuTaalkeuze here.
+  // The language menu: another language is stored, and the program restarts with it.
+  try {
+    FillLanguageMenu(menus_["mnuTaalkeuze"], Localizer(), [this](const TDLLInfoItem& item) {
+      if (!SwitchLanguage(Localizer(), prefs_.Ini(), item)) return false;
+      RequestLanguageRestart(ProgramFilePath(), commandLine_.Arguments);
+      QTimer::singleShot(0, this, &QWidget::close);
+      return true;
+    });
+  } catch (const ELocUtilsError& e) {
+    Dialogs().Error(Tr("Localizer error"), e.Text());
+  }
 
   languageCode_ = prefs_.Ini().ReadString("Options", "Language", "EN").trimmed().toUpper();
   if (languageCode_.isEmpty()) languageCode_ = "EN";

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
@@ -24,7 +25,10 @@
 #include "platform/singleinstance.h"
 #include "reports/printtable.h"
 #include "support/frminfo.h"
+#include "support/frminitializelanguage.h"
 #include "support/frmuninstall.h"
+#include "support/langstartup.h"
+#include "support/localizer.h"
 #include "support/persinstellingen.h"
 #include "timereg/mainobj.h"
 #include "util/crashhandler.h"
@@ -159,9 +163,23 @@ int RunApplication(THbApplication& app) {
     CopyOldSettings(QDir::currentPath(), SettingsFolderFor(program.absolutePath()) + iniName);
   }
 
+  // The language of the platform locale, when a file for it exists, gives the texts that are
+  // read before the chosen language is applied (the month and day names of the formats).
+  TKLocUtils localizer(ProgramFilePath());
+  SetLocalizer(&localizer);
+  struct TResetLocalizer {
+    ~TResetLocalizer() { SetLocalizer(nullptr); }
+  } resetLocalizer;
+  ApplyLocaleLanguage(localizer, QLocale::system().name());
+
   // 1. Crash handler, formats and the path context; false: the data folder was refused.
   if (!StartUtilities(app.arguments())) return 0;
-  // 2. The language start-up goes here.
+  // 2. The language of the personal ini; at the first start it is asked and the program ends.
+  {
+    TIniFile personalIni(Paths().PersonalIni);
+    if (StartLanguage(localizer, personalIni, &TfrmInitializeLanguage::Choose).EndProgram)
+      return 0;
+  }
   // The program's own expression functions, for index keys and report groupings.
   RegisterProgramFunctions();
   // The dataset layer for whole-table work, with its progress window and the meta table
@@ -246,7 +264,10 @@ int RunApplication(THbApplication& app) {
 int RunProgram(int argc, char** argv) {
   THbApplication app(argc, argv);
   try {
-    return RunApplication(app);
+    const int code = RunApplication(app);
+    // A language switch starts the program again now that this run has closed its tables.
+    StartPendingRestart();
+    return code;
   } catch (...) {
     // An error during start-up or shutdown, outside the message loop: reported like one
     // inside it, and the program ends.

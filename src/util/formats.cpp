@@ -10,28 +10,45 @@ namespace hb {
 
 namespace {
 
-const char* const kShortMonths[] = {"jan", "feb", "mrt", "apr", "mei", "jun",
-                                    "jul", "aug", "sep", "okt", "nov", "dec"};
-const char* const kLongMonths[] = {"januari",   "februari", "maart",    "april",
-                                   "mei",       "juni",     "juli",     "augustus",
-                                   "september", "oktober",  "november", "december"};
-const char* const kShortDays[] = {"zo", "ma", "di", "wo", "do", "vr", "za"};
-const char* const kLongDays[] = {"zondag",    "maandag", "dinsdag", "woensdag",
-                                 "donderdag", "vrijdag", "zaterdag"};
+// The Dutch names; a language file may replace them.
+const char* const kShortMonths[] = {
+    QT_TRANSLATE_NOOP("Formats", "jan"), QT_TRANSLATE_NOOP("Formats", "feb"),
+    QT_TRANSLATE_NOOP("Formats", "mrt"), QT_TRANSLATE_NOOP("Formats", "apr"),
+    QT_TRANSLATE_NOOP("Formats", "mei"), QT_TRANSLATE_NOOP("Formats", "jun"),
+    QT_TRANSLATE_NOOP("Formats", "jul"), QT_TRANSLATE_NOOP("Formats", "aug"),
+    QT_TRANSLATE_NOOP("Formats", "sep"), QT_TRANSLATE_NOOP("Formats", "okt"),
+    QT_TRANSLATE_NOOP("Formats", "nov"), QT_TRANSLATE_NOOP("Formats", "dec")};
+const char* const kLongMonths[] = {
+    QT_TRANSLATE_NOOP("Formats", "januari"),   QT_TRANSLATE_NOOP("Formats", "februari"),
+    QT_TRANSLATE_NOOP("Formats", "maart"),     QT_TRANSLATE_NOOP("Formats", "april"),
+    QT_TRANSLATE_NOOP("Formats", "mei"),       QT_TRANSLATE_NOOP("Formats", "juni"),
+    QT_TRANSLATE_NOOP("Formats", "juli"),      QT_TRANSLATE_NOOP("Formats", "augustus"),
+    QT_TRANSLATE_NOOP("Formats", "september"), QT_TRANSLATE_NOOP("Formats", "oktober"),
+    QT_TRANSLATE_NOOP("Formats", "november"),  QT_TRANSLATE_NOOP("Formats", "december")};
+const char* const kShortDays[] = {
+    QT_TRANSLATE_NOOP("Formats", "zo"), QT_TRANSLATE_NOOP("Formats", "ma"),
+    QT_TRANSLATE_NOOP("Formats", "di"), QT_TRANSLATE_NOOP("Formats", "wo"),
+    QT_TRANSLATE_NOOP("Formats", "do"), QT_TRANSLATE_NOOP("Formats", "vr"),
+    QT_TRANSLATE_NOOP("Formats", "za")};
+const char* const kLongDays[] = {
+    QT_TRANSLATE_NOOP("Formats", "zondag"),    QT_TRANSLATE_NOOP("Formats", "maandag"),
+    QT_TRANSLATE_NOOP("Formats", "dinsdag"),   QT_TRANSLATE_NOOP("Formats", "woensdag"),
+    QT_TRANSLATE_NOOP("Formats", "donderdag"), QT_TRANSLATE_NOOP("Formats", "vrijdag"),
+    QT_TRANSLATE_NOOP("Formats", "zaterdag")};
 
 TFormatSettings MakeSettings(bool translate) {
-  auto tr = [translate](const char* text) {
-    return translate ? QCoreApplication::translate("Formats", text) : QString::fromUtf8(text);
+  auto text = [translate](const char* source) {
+    return translate ? QCoreApplication::translate("Formats", source) : QString::fromUtf8(source);
   };
   TFormatSettings s;
-  for (const char* m : kShortMonths) s.ShortMonthNames << tr(m);
-  for (const char* m : kLongMonths) s.LongMonthNames << tr(m);
-  for (const char* d : kShortDays) s.ShortDayNames << tr(d);
-  for (const char* d : kLongDays) s.LongDayNames << tr(d);
+  for (const char* m : kShortMonths) s.ShortMonthNames << text(m);
+  for (const char* m : kLongMonths) s.LongMonthNames << text(m);
+  for (const char* d : kShortDays) s.ShortDayNames << text(d);
+  for (const char* d : kLongDays) s.LongDayNames << text(d);
   if (translate) {
-    s.LongDateFormat = tr("dd-mmm-yyyy");
-    s.ShortDateFormat = tr("dd-mm-yyyy");
-    const QString sep = tr("-");
+    s.LongDateFormat = text(QT_TRANSLATE_NOOP("Formats", "dd-mmm-yyyy"));
+    s.ShortDateFormat = text(QT_TRANSLATE_NOOP("Formats", "dd-mm-yyyy"));
+    const QString sep = text(QT_TRANSLATE_NOOP("Formats", "-"));
     if (!sep.isEmpty()) s.DateSeparator = sep[0];
   }
   return s;

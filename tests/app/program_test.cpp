@@ -50,6 +50,14 @@ class ProgramTest : public ::testing::Test {
       ASSERT_TRUE(QFile::copy(hbtest::BinaryPath(QString("hblite") + ext), Prog(name_ + ext)));
       QFile::setPermissions(Prog(name_ + ext), QFile::ReadOwner | QFile::WriteOwner);
     }
+    // The English language file ships beside the program too.
+    ASSERT_TRUE(QFile::copy(hbtest::BinaryPath("hblite.EN"), Prog(name_ + ".EN")));
+    SeedLanguage(PersonalIni());
+  }
+
+  // A language is chosen already, so that no run stops at the first-start language window.
+  static void SeedLanguage(const QString& personalIni) {
+    ASSERT_TRUE(hb::TIniFile(personalIni).WriteString("Options", "Language", "NL"));
   }
 
   QString Prog(const QString& file) const { return QDir(prog_.path()).filePath(file); }
@@ -64,6 +72,7 @@ class ProgramTest : public ::testing::Test {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOURBOOK_WINDIR", windir_.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LC_ALL", "C.UTF-8");  // no language file is taken for the desktop's locale
     if (quitAfterStart)
       env.insert("HOURBOOK_QUIT_AFTER_START", "1");
     else
@@ -170,6 +179,7 @@ TEST_F(ProgramTest, FirstStartCreatesTheDataFolderTablesAndSampleData) {
 
   // The second start finds everything in place and asks nothing.
   QFile::remove(PersonalIni());
+  SeedLanguage(PersonalIni());
   run = Run({"/USER=test"});
   EXPECT_EQ(run.exitCode, 0);
   for (const QString& line : run.dialogs)
@@ -185,6 +195,7 @@ TEST_F(ProgramTest, SecondProgramOnTheSameDataFolderStops) {
   ASSERT_TRUE(HoldTables(first)) << "the first program did not open its tables";
 
   QFile::remove(PersonalIni());
+  SeedLanguage(PersonalIni());
   TRun run = Run({"/USER=test", "/RESTART"}, "always,always,always");
   first.kill();
   first.waitForFinished();
@@ -358,13 +369,14 @@ TEST_F(ProgramTest, BadSettingsFilesAndArgumentsDoNotStopTheStart) {
            QDir(dir->path()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         // The program and its meta table stay.
         if (entry.fileName() == name_ ||
-            QStringList({".DBF", ".FPT", ".CDX"}).contains(entry.fileName().mid(name_.size())))
+            QStringList({".DBF", ".FPT", ".CDX", ".EN"}).contains(entry.fileName().mid(name_.size())))
           continue;
         entry.isDir() ? QDir(entry.filePath()).removeRecursively()
                       : QFile::remove(entry.filePath());
       }
     }
     c.prepare();
+    SeedLanguage(PersonalIni());
     TRun run = Run(c.args, kFirstStart);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
@@ -379,12 +391,37 @@ TEST_F(ProgramTest, PersonalIniInTheUsersOwnFolder) {
   ASSERT_TRUE(hbtest::WriteFile(
       ProgramIni(),
       ("[Paths]\r\nData=data\\\r\nPersIni=" + users.path() + "/%WinUser%\r\n").toUtf8()));
+  SeedLanguage(QDir(users.filePath(hb::LoginName())).filePath(name_ + ".ini"));
   TRun run = Run({"/USER=test"}, kNewTables);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 0);
   const QString personal = QDir(users.filePath(hb::LoginName())).filePath(name_ + ".ini");
   EXPECT_TRUE(hb::TIniFile(personal).SectionExists("MainForm"));
   EXPECT_FALSE(MainWindowRan());  // not in the Windows folder
+}
+
+TEST_F(ProgramTest, StoredLanguageIsAppliedWithEnglishAsTheFallback) {
+  const struct {
+    const char* stored;
+    const char* storedAfter;
+    const char* question;  // the new employee question of the run
+  } cases[] = {
+      {"EN", "EN", "Employee TEST is not in the list. Add?"},
+      {"de", "EN", "Employee TEST is not in the list. Add?"},  // no German file
+      {"exe", "NL", "Medewerker TEST komt niet voor in de lijst, Toevoegen?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    QDir(Prog("data")).removeRecursively();
+    ASSERT_TRUE(QDir(prog_.path()).mkdir("data"));
+    ASSERT_TRUE(hb::TIniFile(PersonalIni()).WriteString("Options", "Language", c.stored));
+    TRun run = Run({"/USER=test"}, kNewTables);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.dialogs.join('\n').contains(c.question)) << run.dialogs.join('\n').toStdString();
+    EXPECT_FALSE(run.dialogs.join('\n').contains("Localizer")) << run.dialogs.join('\n').toStdString();
+    EXPECT_EQ(hb::TIniFile(PersonalIni()).ReadString("Options", "Language"), c.storedAfter);
+  }
 }
 
 TEST_F(ProgramTest, OldSettingsFileInTheCurrentFolderIsTakenOver) {

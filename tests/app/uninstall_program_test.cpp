@@ -21,7 +21,10 @@ TEST(UninstallProgram, LowerCaseSwitchAsksAndWritesTheShortcutForTheLanguage) {
   ASSERT_TRUE(QFile::copy(built, program)) << "build hblite first";
   QFile::setPermissions(program, QFile::permissions(built));
   ASSERT_TRUE(QDir(prog.path()).mkdir("data"));
-  // The personal ini (default: in the Windows folder) holds the language.
+  // The personal ini (default: in the Windows folder) holds the language; a German language
+  // file stands beside the program (the shipped catalogue behind a file named ".DE"), so the
+  // stored code stays.
+  ASSERT_TRUE(QFile::copy(hbtest::BinaryPath("hblite.EN"), program + ".DE"));
   ASSERT_TRUE(hbtest::WriteFile(windir.filePath(name + ".ini"), "[Options]\nLanguage=DE\n"));
 
   auto run = [&](const QString& answer) {
@@ -31,6 +34,7 @@ TEST(UninstallProgram, LowerCaseSwitchAsksAndWritesTheShortcutForTheLanguage) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOURBOOK_WINDIR", windir.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LC_ALL", "C.UTF-8");  // no language file is taken for the desktop's locale
     env.insert("HOURBOOK_QUIT_AFTER_START", "1");
     env.insert("HOURBOOK_DIALOG_LOG", log);
     env.insert("HOURBOOK_DIALOG_ANSWERS", answer);
@@ -44,7 +48,9 @@ TEST(UninstallProgram, LowerCaseSwitchAsksAndWritesTheShortcutForTheLanguage) {
   const QString shortcut = QDir(prog.path()).filePath("hbook_uninstall.url");
   QStringList dialogs = run("no");
   ASSERT_EQ(dialogs.size(), 1) << dialogs.join('\n').toStdString();
-  EXPECT_TRUE(dialogs[0].startsWith("question|Hourbook|U heeft er voor gekozen"));
+  // The language file's texts are in use already.
+  EXPECT_TRUE(dialogs[0].startsWith("question|Hourbook|You have chosen to uninstall"))
+      << dialogs[0].toStdString();
   EXPECT_FALSE(QFile::exists(shortcut));
 
   dialogs = run("yes");

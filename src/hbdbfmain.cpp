@@ -1,8 +1,10 @@
-// The engine's command-line tool; all logic lives in RunDbfTool.
+// The engine's command-line tool; all logic lives in RunDbfTool. The program's own
+// expression functions come from the data layer, for eval --data.
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
 
+#include "data/expfuncsfolder.h"
 #include "dbf/hbdbftool.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +13,7 @@ int main(int argc, char** argv) {
   QTextStream err(stderr);
   QStringList args = app.arguments();
   args.removeFirst();
+  hb::SetDataFolderSetup(&hb::RegisterProgramFunctionsForFolder);
   int rc = hb::RunDbfTool(args, out, err);
   out.flush();
   err.flush();

@@ -24,8 +24,10 @@
 #include "app/frmzoeken.h"
 #include "controls/calendar.h"
 #include "controls/planbox.h"
+#include "data/bestandsonderhoud.h"
 #include "data/dmdbase.h"
 #include "data/flexfields.h"
+#include "data/frmbestandsonderhoud.h"
 #include "data/stamlists.h"
 #include "platform/dialogservice.h"
 #include "platform/folders.h"
@@ -120,6 +122,11 @@ QString Tr(const char* text) {
   return QCoreApplication::translate("TfrmMain", text);
 }
 
+// The file maintenance actions, in the order of the window's pages.
+const char* const kOnderhoudActions[] = {"actOnderhoudReindex", "actOnderhoudOptimize",
+                                         "actOnderhoudOpschonen", "actOnderhoudCheckStamdata",
+                                         "actOnderhoudSamenvoegen"};
+
 }  // namespace
 
 TfrmMain::TfrmMain(TSingleInstance& instance, TPersInstellingen& prefs,
@@ -171,8 +178,20 @@ void TfrmMain::CreateActions() {
   connect(actions_["actInstellingen"], &QAction::triggered, this, [this] {
     // Created on first use and kept for the run.
     if (!frmVoorkeuren_) frmVoorkeuren_ = new TfrmVoorkeuren(prefs_, this);
+    // Copying the last work description means nothing while that field is not in use.
+    frmVoorkeuren_->SetWerkzaamhedenInUse(FlexFldWerkzaamheden().InUse);
     if (frmVoorkeuren_->exec() == QDialog::Accepted) ApplyPreferences();
   });
+  // The program settings, each action on its page of the window.
+  const char* const settingsPages[] = {
+      "actInstellingenBestandsLocaties", "actInstelllingenWeekraster",
+      "actInstelllingenAutoLogin",       "actInstelllingenGebruikteVelden",
+      "actInstellingenVeldOmschrijvingen", "actInstellingenPeriodeBlokkering",
+      "actInstellingenAutorisaties"};
+  for (int page = 0; page < int(std::size(settingsPages)); ++page) {
+    connect(actions_[settingsPages[page]], &QAction::triggered, this,
+            [this, page] { ShowProgramSettings(page); });
+  }
   connect(actions_["actDateTimestampConverter"], &QAction::triggered, this, [this] {
     if (!frmConverter_) frmConverter_ = new TfrmDateTimestampConverter(this);
     frmConverter_->Toggle();
@@ -486,6 +505,19 @@ void TfrmMain::FormCreate() {
   tmrBlink_->setObjectName("tmrBlink");
   tmrBlink_->setInterval(800);
   ConnectWeekActions();
+
+  // File maintenance is for administrators; afterwards the shown employee is selected
+  // again, which also reloads the week (a pack renumbers the records).
+  for (int page = 0; page < kOnderhoudPages; ++page)
+    connect(actions_[kOnderhoudActions[page]], &QAction::triggered, this, [this, page] {
+      if (!DmDBase() || !OnderhoudAllowed()) return;
+      TfrmBestandsonderhoud::Execute(page, this);
+      SelectEmployee(otherEmployee_.isEmpty() ? LoginMedewerker().Naam : otherEmployee_);
+    });
+  connect(menus_["mnuBeheer"], &QMenu::aboutToShow, this, [this] {
+    const bool allowed = DmDBase() && OnderhoudAllowed();
+    for (const char* name : kOnderhoudActions) actions_[name]->setEnabled(allowed);
+  });
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -515,6 +547,8 @@ void TfrmMain::FormActivate() {
   // The caption names the logged-in user until the data module knows the employee.
   setWindowTitle(Tr("Hourbook - ") + loginName_);
   SelectEmployee(DmDBase() ? LoginMedewerker().Naam : QString());
+  for (const char* name : kOnderhoudActions)
+    actions_[name]->setEnabled(DmDBase() && OnderhoudAllowed());
   tmrBlink_->start();
   if (DmDBase() && AutorKlanten().Count() == 0 && AutorActiviteiten().Count() == 0 &&
       AutorProducten().Count() == 0) {
@@ -530,22 +564,8 @@ void TfrmMain::FormActivate() {
   actions_["actHints"]->setChecked(prefs_.Hints);
   pbxWeek_->SetShowHint(prefs_.Hints);
 
-  // The totals' check boxes follow the use of their fields.
-  const struct {
-    QCheckBox* box;
-    TFlexField& field;
-    const char* key;
-  } exclusions[] = {{chkTotalExclVoorlopig_, FlexFldVoorlopig(), "ExclVoorl"},
-                    {chkTotalExclOverhead_, FlexFldOverhead(), "ExclOverhead"}};
-  for (const auto& x : exclusions) {
-    x.box->setVisible(x.field.InUse);
-    if (x.field.InUse) {
-      x.box->setText(Tr("excl. %1").arg(x.field.Caption));
-      x.box->setChecked(prefs_.Ini().ReadBool("Totals", x.key, false));
-    } else {
-      x.box->setChecked(false);
-    }
-  }
+  ShowTotalsExclusions();
+  EnableProgramSettings();
   CalcTotals();
 
   activated_ = true;

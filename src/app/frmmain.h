@@ -33,6 +33,7 @@ class TPersInstellingen;
 class TSingleInstance;
 class TfrmDateTimestampConverter;
 class TfrmInfo;
+class TfrmProgrammaInstellingen;
 class TfrmProject;
 class TfrmVoorkeuren;
 class TXAction;
@@ -97,8 +98,12 @@ class TfrmMain : public QMainWindow {
   void LoadWeek(bool force);
   // Whether the displayed week is read-only ([Block] of the program ini).
   bool WeekBlocked() const;
-  // Makes the employee of that name the shown one and loads the week.
+  // Makes the employee of that name the shown one and loads the week. The shown and the
+  // logged-in employee are taken by their ID when the name is theirs (two employees may
+  // share a name); another name is looked up as the employee list's display text.
   void SelectEmployee(const QString& name);
+  // The same by ID.
+  void SelectEmployeeById(qint64 id);
   void CalcTotals();
   void ComposeBlock(TXAction* block);
   // Refills the list view from the week list.
@@ -117,6 +122,17 @@ class TfrmMain : public QMainWindow {
   void FitPlanner();
   // The idle update: actions enabled as selection and week allow.
   void UpdateActions();
+
+  // --- program settings (frmmainsettings.cpp) ---
+  // Opens the program settings window modally on a page (administrators only), then
+  // ProgramSettingsClosed.
+  void ShowProgramSettings(int page);
+  // After the settings window closed: the windows built from the settings are made again
+  // (master data and file maintenance at their next use, the entry dialog now), the list
+  // view's columns follow the fields in use, and the logged-in employee is selected again.
+  void ProgramSettingsClosed();
+  // The settings window once it was opened; kept for the run.
+  TfrmProgrammaInstellingen* ProgramSettings() const { return frmProgrammaInstellingen_; }
   // The moment of the last right-click on the planner (0 when none).
   double RememberedMoment() const { return rightClickMoment_; }
 
@@ -145,6 +161,12 @@ class TfrmMain : public QMainWindow {
   void ApplyPlannerPreferences();
   void ConnectWeekActions();
   void SetupPlannerFromSettings();
+  // The list view's columns for the flexible fields in use.
+  void SetupListColumns();
+  // The totals' exclusion boxes follow the use and captions of their fields.
+  void ShowTotalsExclusions();
+  // The seven settings actions are enabled for administrators only.
+  void EnableProgramSettings();
   void CalendarChanged();
   void ShowWeekOfTab(int index);
   void WirePlannerEvents();
@@ -153,6 +175,12 @@ class TfrmMain : public QMainWindow {
   void EndDragSelection(const TXRect& rect, bool insert);
   void EditBlock(TXAction* block);
   void ShowOverlapConflict(const TActieRec& rec);
+  // Why rec may not be stored with the period [start, stop]: a day of a blocked week, or
+  // another stored block it overlaps. Empty when it may.
+  QString StoreRefusal(const TActieRec& rec, double start, double stop);
+  // Reloads the week once the current event is done (after a write that failed, so that
+  // planner, list and totals show what the table holds).
+  void ReloadWeekLater();
   QTreeWidgetItem* ListRowOf(int recNr) const;
   void UpdateListRow(TXAction* block);
   void RemoveListRow(int recNr);
@@ -189,6 +217,8 @@ class TfrmMain : public QMainWindow {
   bool loading_ = false;
   bool blinkOn_ = false;
   bool syncingList_ = false;
+  // While a pasted block waits to be dropped on a free place, adding it stores nothing.
+  bool deferStore_ = false;
   QLabel* lblTotaalUren_ = nullptr;
   QLabel* lblNormUren_ = nullptr;
   QCheckBox* chkTotalExclVoorlopig_ = nullptr;
@@ -198,6 +228,7 @@ class TfrmMain : public QMainWindow {
   TfrmDateTimestampConverter* frmConverter_ = nullptr;  // made on the first Ctrl+Alt+F12
   TfrmInfo* frmInfo_ = nullptr;                           // made at the first activation
   TfrmProject* frmProject_ = nullptr;
+  TfrmProgrammaInstellingen* frmProgrammaInstellingen_ = nullptr;  // made at first use
 
   bool activated_ = false;
   bool activationQueued_ = false;

@@ -36,6 +36,7 @@
 #include "util/log.h"
 #include "util/messages.h"
 #include "util/pathcontext.h"
+#include "util/textfuncs.h"
 
 namespace hb {
 
@@ -209,8 +210,10 @@ void TfrmMain::SetupPlannerFromSettings() {
   pbxWeek_->SetRowHeadings(rows);
   pbxWeek_->SetColHeadings(ColumnHeadings(WeekStart(QDate::currentDate())));
   calendar_->SetShowHolidays(showHolidays_);
+  SetupListColumns();
+}
 
-  // List view columns, made once.
+void TfrmMain::SetupListColumns() {
   QStringList headings{Tr("Datum"), Tr("Start"), Tr("Stop"), Tr("Duur")};
   QList<int> widths{65, 60, 60, 50};
   for (const TListColumn& c : kListColumns) {
@@ -218,6 +221,10 @@ void TfrmMain::SetupPlannerFromSettings() {
     headings << c.flex().CaptionNoAmp();
     widths << c.width;
   }
+  // setHeaderLabels only ever adds columns: the count is set first, so that a field no
+  // longer in use leaves no heading behind.
+  lvUren_->clear();
+  lvUren_->setColumnCount(headings.size());
   lvUren_->setHeaderLabels(headings);
   for (int i = 0; i < widths.size(); ++i) lvUren_->setColumnWidth(i, widths[i]);
 }
@@ -233,6 +240,12 @@ void TfrmMain::ConnectWeekActions() {
   on("actWijzigen", [this] { EditBlock(pbxWeek_->SelectedAction()); });
   on("actStopwatch", [this] {
     if (WeekBlocked()) return;
+    // The stopwatch books today: in a blocked week nothing it timed could be stored.
+    if (IsDayBlocked(ProgramIni(), NowMoment())) {
+      Dialogs().Warning(kTitle, Tr("De huidige week is geblokkeerd: de stopwatch kan niet "
+                                   "worden gestart."));
+      return;
+    }
     SetCalendarDate(MomentToDate(NowMoment()));
     frmProject_->RunStopwatch(pbxWeek_);
     LoadWeek(true);
@@ -260,14 +273,18 @@ void TfrmMain::ConnectWeekActions() {
   on("actHints", [this](bool hints) { pbxWeek_->SetShowHint(hints); });
   on("actOtherUser", [this] {
     QString chosen;
-    if (TfrmAndereGebruiker::Run(PrepareOtherEmployeeChoice(), chosen) && !chosen.isEmpty()) {
+    const TOtherEmployeeChoice choice = PrepareOtherEmployeeChoice();
+    const bool ok = TfrmAndereGebruiker::Run(choice, chosen) && !chosen.isEmpty();
+    // The choice narrowed the department list; it is whole again whatever was chosen.
+    StamAfdelingen().LoadFromTable();
+    if (ok) {
       otherEmployee_ = chosen;
-      SelectEmployee(chosen);
+      SelectEmployeeById(choice.IdOf(chosen));
     }
   });
   on("actEigenmedewerker", [this] {
     otherEmployee_.clear();
-    SelectEmployee(LoginMedewerker().Naam);
+    SelectEmployeeById(LoginMedewerker().ID);
   });
   connect(tmrBlink_, &QTimer::timeout, this, [this] {
     const QString caption = Tr("Hourbook - ");
@@ -436,6 +453,18 @@ void TfrmMain::ComposeBlock(TXAction* block) {
 // --- the shown employee --------------------------------------------------------------------
 
 void TfrmMain::SelectEmployee(const QString& name) {
+  const QString wanted = name.trimmed().toUpper();
+  qint64 id = 0;
+  if (!wanted.isEmpty() && wanted == CurrentMedewerker().Naam.trimmed().toUpper())
+    id = CurrentMedewerker().ID;
+  else if (!wanted.isEmpty() && wanted == LoginMedewerker().Naam.trimmed().toUpper())
+    id = LoginMedewerker().ID;
+  else if (const TStamObjPtr found = StamMedewerkers().FindByName(name.trimmed()))
+    id = found->ID;
+  SelectEmployeeById(id);
+}
+
+void TfrmMain::SelectEmployeeById(qint64 id) {
   TdmDBase* dm = DmDBase();
   if (!dm) {
     UpdateActions();
@@ -443,11 +472,13 @@ void TfrmMain::SelectEmployee(const QString& name) {
   }
   dm->tblUren.SetIndexName("TIJD");
   ReloadSome(rlMedewerkers);
-  LoginMedewerker().AssignByName(LoginMedewerker().Naam);
-  CurrentMedewerker().AssignByName(name);
+  // Both employees by ID: going by the name would pick the first of two of that name.
+  if (const TStamObjPtr login = StamMedewerkers().FindById(LoginMedewerker().ID))
+    LoginMedewerker().AssignEmployee(*login);
+  if (const TStamObjPtr shown = StamMedewerkers().FindById(id))
+    CurrentMedewerker().AssignEmployee(*shown);
   CurrentMedewerker().LoadAuthorisations();
-  actions_["actEigenmedewerker"]->setEnabled(name.trimmed().toUpper() !=
-                                            LoginMedewerker().Naam.trimmed().toUpper());
+  actions_["actEigenmedewerker"]->setEnabled(CurrentMedewerker().ID != LoginMedewerker().ID);
   setWindowTitle(Tr("Hourbook - ") + CurrentMedewerker().Naam);
   const int access = LoginMedewerker().Toegang;
   actions_["actOtherUser"]->setEnabled(access == tgBedrijf ||
@@ -506,7 +537,12 @@ void TfrmMain::WirePlannerEvents() {
   p->OnAddAction = [this](TXAction* block, const TXRect&) {
     if (WeekBlocked() || !DmDBase()) return;
     selection_.clear();
-    if (TActieRec* rec = RecordOf(block)) rec->PutActieRec(DmDBase()->tblUren);
+    TActieRec* rec = RecordOf(block);
+    if (!rec || deferStore_) return;
+    // A block that may not be stored stays unstored (record number 0): whoever added it
+    // reports it and takes it away again.
+    rec->LastWriteText = StoreRefusal(*rec, rec->Start, rec->Stop);
+    if (rec->LastWriteText.isEmpty()) rec->PutActieRec(DmDBase()->tblUren, false);
   };
   p->OnEditAction = [this](TXAction* block, const TXRect& rect) {
     TActieRec* rec = RecordOf(block);
@@ -514,7 +550,24 @@ void TfrmMain::WirePlannerEvents() {
     TMainObj& m = MainObj();
     const double start = m.CellToDateTime(rect.Top, rect.Left);
     const double stop = m.CellToDateTime(rect.Bottom + 1, rect.Right);
-    rec->PutActieRecPeriod(DmDBase()->tblUren, stop, start);
+    QString refusal = StoreRefusal(*rec, start, stop);
+    if (refusal.isEmpty() && IsDayBlocked(ProgramIni(), rec->Start) && rec->RecNr != 0)
+      refusal = Tr("Dit tijdblok ligt in een geblokkeerde week en kan niet worden gewijzigd.");
+    if (refusal.isEmpty()) {
+      // A pasted block waiting for its drop is stored now, on its free place.
+      if (!rec->PutActieRecPeriod(DmDBase()->tblUren, stop, start)) {
+        ReloadWeekLater();
+        return;
+      }
+    } else {
+      Dialogs().Warning(kTitle, refusal);
+      if (rec->RecNr == 0) {
+        pbxWeek_->DeleteAction(block);
+      } else {
+        ReloadWeekLater();  // the block and its record back as stored
+      }
+      return;
+    }
     ComposeBlock(block);
     CalcTotals();
   };
@@ -524,7 +577,10 @@ void TfrmMain::WirePlannerEvents() {
     if (!rec) return;
     block->ActionObj = nullptr;
     // A copy not stored yet (a refused drop) has no row to delete.
-    if (rec->RecNr != 0 && DmDBase()) rec->DelActieRec(DmDBase()->tblUren);
+    if (rec->RecNr != 0 && DmDBase() && !rec->DelActieRec(DmDBase()->tblUren)) {
+      ReloadWeekLater();  // still stored: it comes back
+      return;
+    }
     RemoveListRow(rec->RecNr);
     const int index = weekList_.IndexOf(rec);
     if (index < 0) {
@@ -536,7 +592,7 @@ void TfrmMain::WirePlannerEvents() {
   p->OnCopyAction = [this](TXAction* source, TXAction* destination) {
     TActieRec* rec = RecordOf(source);
     if (WeekBlocked() || !DmDBase() || !rec) return;
-    rec->PutActieRec(DmDBase()->tblUren);
+    if (!rec->PutActieRec(DmDBase()->tblUren)) ReloadWeekLater();
     auto copy = std::make_unique<TActieRec>();
     copy->Assign(*rec);
     copy->RecNr = 0;  // stored when the copy is placed
@@ -624,9 +680,23 @@ void TfrmMain::EndDragSelection(const TXRect& rect, bool insert) {
                             Tr("Let op: periode(n) verschoven wegens reeds bestaande tijdsblokken"));
     }
   }
+  // Blocks that could not be stored are reported by day and taken away again.
+  QStringList stored, notStored, reasons;
   for (TXAction* b : created) {
+    TActieRec* rec = RecordOf(b);
+    if (rec && rec->RecNr == 0 && !rec->LastWriteText.isEmpty()) {
+      notStored << rec->BlockText();
+      if (!reasons.contains(rec->LastWriteText)) reasons << rec->LastWriteText;
+      continue;
+    }
+    if (rec) stored << rec->BlockText();
     if (pbxWeek_->OverlapsOther(b)) ShowOverlapConflict(*RecordOf(b));
     ComposeBlock(b);
+  }
+  if (!notStored.isEmpty()) {
+    Dialogs().Warning(kTitle, FailedStoresText(stored, notStored, reasons));
+    LoadWeek(true);
+    created.clear();
   }
   CalcTotals();
   if (ok && frmProject_->MasterDataChanged()) {
@@ -755,12 +825,24 @@ void TfrmMain::Paste() {
     return;
   }
   if (WeekBlocked() || clipboard_.IsEmpty() || !DmDBase()) return;
+  // The pasted records belong to the week shown, so to the employee shown: every item must
+  // be one that employee may book on.
+  const TStamObjPtr shown = StamMedewerkers().FindById(CurrentMedewerker().ID);
+  for (int i = 0; i < clipboard_.Count(); ++i) {
+    const QString refused = NotBookableText(*clipboard_[i]);
+    if (!refused.isEmpty()) {
+      Dialogs().Warning(kTitle, refused);
+      return;
+    }
+  }
   TMainObj& m = MainObj();
   const bool single = clipboard_.Count() == 1;
+  bool failed = false;
   for (int i = 0; i < clipboard_.Count(); ++i) {
     auto rec = std::make_unique<TActieRec>();
     rec->Assign(*clipboard_[i]);
     rec->RecNr = 0;
+    if (shown) rec->Medewerker = shown;
     const int column = TMainObj::DayColumn(rec->Start);
     const TXRect rect{column, m.TimeToRow(false, rec->Start), column,
                       m.TimeToRow(true, rec->Stop)};
@@ -777,9 +859,19 @@ void TfrmMain::Paste() {
       delete block;
       continue;
     }
+    TActieRec* added = rec.get();
     weekList_.Add(std::move(rec));
+    // An overlapping block is stored only when it is dropped on a free place.
+    deferStore_ = overlaps;
     pbxWeek_->AddAction(block);
+    deferStore_ = false;
     block->show();
+    if (!overlaps && added->RecNr == 0 && !added->LastWriteText.isEmpty()) {
+      Dialogs().Warning(kTitle, added->LastWriteText);
+      pbxWeek_->DeleteAction(block);
+      failed = true;
+      continue;
+    }
     ComposeBlock(block);
     pbxWeek_->SelectAction(block);
     if (overlaps) {
@@ -788,9 +880,31 @@ void TfrmMain::Paste() {
       pbxWeek_->StartDragging(block);
     }
   }
+  if (failed) LoadWeek(true);
   CalcTotals();
   FillListView();
   UpdateActions();
+}
+
+QString TfrmMain::StoreRefusal(const TActieRec& rec, double start, double stop) {
+  if (IsDayBlocked(ProgramIni(), start))
+    return SafeFormat(Tr("Het tijdblok %s ligt in een geblokkeerde week en is niet opgeslagen."),
+                      {DateText(start) + " " + FormatMoment("h:nn", start) + "-" +
+                       FormatMoment("h:nn", stop)});
+  TdmDBase* dm = DmDBase();
+  if (!dm) return QString();
+  const int other = rec.StoredOverlap(dm->tblUren, start, stop);
+  if (other == 0) return QString();
+  return Tr("Conflict: overlappende perioden") + "\n" + DateText(start) + " " +
+         FormatMoment("h:nn", start) + "-" + FormatMoment("h:nn", stop) + "\n" +
+         Tr("Het tijdblok is niet opgeslagen.");
+}
+
+void TfrmMain::ReloadWeekLater() {
+  QTimer::singleShot(0, this, [this] {
+    LoadWeek(true);
+    FillListView();
+  });
 }
 
 void TfrmMain::SelectAll() {

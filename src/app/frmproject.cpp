@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <cmath>
 
 #include "app/mainlogic.h"
@@ -24,8 +25,11 @@
 #include "data/flexfields.h"
 #include "data/stamlists.h"
 #include "platform/dialogservice.h"
+#include "platform/inifile.h"
+#include "util/pathcontext.h"
 #include "timereg/actierec.h"
 #include "timereg/mainobj.h"
+#include "timereg/periods.h"
 #include "util/formats.h"
 
 namespace hb {
@@ -38,39 +42,68 @@ const QString kNone = " ";
 
 QString Tr(const char* text) { return QCoreApplication::translate("TfrmProject", text); }
 
-// The display texts of a bookable list, an empty one shown as " ", plus the item " ".
-QStringList ListTexts(const TStamList& list) {
-  QStringList texts;
-  for (const QString& name : list.Names()) texts << (name.isEmpty() ? kNone : name);
-  texts << kNone;
-  return texts;
+// One entry of a pick list: the display text and the item's ID (0: none).
+struct TListEntry {
+  QString text;
+  qint64 id = 0;
+};
+
+// The entries of a bookable list, an empty display text shown as " ", plus " " meaning
+// none. Entries carry the item's ID: two items of one name are told apart by it, never by
+// their texts.
+QList<TListEntry> ListEntries(const TStamList& list) {
+  QList<TListEntry> entries;
+  for (const QString& name : list.Names()) {
+    const TStamObjPtr item = list.FindByName(name);
+    entries.append({name.isEmpty() ? kNone : name, item ? qint64(item->ID) : 0});
+  }
+  entries.append({kNone, 0});
+  return entries;
 }
 
-void FillCombo(QComboBox* box, const QStringList& texts, const QString& selected) {
+QVariant IdData(qint64 id) { return QVariant::fromValue<qint64>(id); }
+
+// Fills a pick list and selects the entry of selectedId ("none" when it is not there). An
+// item the list does not offer (no longer bookable) is kept as an extra entry with
+// keptText, so that accepting the dialog leaves it as it was.
+void FillCombo(QComboBox* box, const QList<TListEntry>& entries, qint64 selectedId,
+               const QString& keptText = QString()) {
   box->blockSignals(true);
   box->clear();
-  box->addItems(texts);
-  const int at = box->findText(selected);
+  for (const TListEntry& e : entries) box->addItem(e.text, IdData(e.id));
+  int at = selectedId != 0 ? box->findData(IdData(selectedId)) : -1;
+  if (at < 0 && selectedId != 0 && !keptText.isEmpty()) {
+    at = box->count() - 1;
+    box->insertItem(at, keptText, IdData(selectedId));
+  }
   box->setCurrentIndex(at >= 0 ? at : box->count() - 1);
   box->blockSignals(false);
 }
 
-// The item of the bookable list whose display text is selected, as the full list shares
-// it; none for " ".
-TStamObjPtr SelectedItem(const QComboBox* box, const TStamList& bookable, const TStamList& all) {
-  const QString text = box->currentText();
-  if (text.trimmed().isEmpty()) return nullptr;
-  const TStamObjPtr item = bookable.FindByName(text);
-  if (!item) return nullptr;
-  if (TStamObjPtr shared = all.FindById(item->ID)) return shared;
-  return item;
+// The same, selecting an entry by its text.
+void FillComboText(QComboBox* box, const QList<TListEntry>& entries, const QString& text) {
+  FillCombo(box, entries, 0);
+  const int at = box->findText(text);
+  if (at >= 0) box->setCurrentIndex(at);
 }
 
-QString ItemText(const TStamObjPtr& item, const TStamList& bookable, const TStamList& all) {
-  if (!item || item->ID == 0) return kNone;
-  QString name = bookable.NameOf(item->ID);
-  if (name.isEmpty()) name = all.NameOf(item->ID);
-  return name.isEmpty() ? kNone : name;
+qint64 SelectedId(const QComboBox* box) { return box->currentData().toLongLong(); }
+
+// The item whose entry is selected, as the full list shares it; none for " ".
+TStamObjPtr SelectedItem(const QComboBox* box, const TStamList& bookable, const TStamList& all) {
+  const qint64 id = SelectedId(box);
+  if (id == 0) return nullptr;
+  if (TStamObjPtr shared = all.FindById(id)) return shared;
+  return bookable.FindById(id);
+}
+
+// The entry text of a record's item that its employee may no longer book on; empty when
+// the list offers it (or the record has none).
+QString KeptText(const TStamObjPtr& item, const TStamList& bookable, const TStamList& all) {
+  if (!item || item->ID == 0 || bookable.FindById(item->ID)) return QString();
+  const TStamObjPtr shared = all.FindById(item->ID);
+  const QString name = shared ? shared->Naam : item->Naam;
+  return QCoreApplication::translate("TfrmProject", "%1 (niet meer te boeken)").arg(name.trimmed());
 }
 
 double TimeOfText(const QString& text) { return std::max(0.0, FieldTime(text)); }
@@ -292,9 +325,8 @@ void TfrmProject::BuildControls() {
 
 void TfrmProject::FormCreate() {
   setWindowTitle(Tr("Project"));
-  klantText_.clear();
-  activiteitText_.clear();
-  productText_.clear();
+  klantId_ = activiteitId_ = productId_ = 0;
+  for (QString& t : keptTexts_) t.clear();
   werkz_.clear();
   aantal_.clear();
   voorlopig_ = false;
@@ -400,9 +432,9 @@ void TfrmProject::FormActivate() {
 }
 
 void TfrmProject::FillLists() {
-  FillCombo(cbxKlant_, ListTexts(AutorKlanten()), klantText_);
-  FillCombo(cbxActiviteit_, ListTexts(AutorActiviteiten()), activiteitText_);
-  FillCombo(cbxProduct_, ListTexts(AutorProducten()), productText_);
+  FillCombo(cbxKlant_, ListEntries(AutorKlanten()), klantId_, keptTexts_[0]);
+  FillCombo(cbxActiviteit_, ListEntries(AutorActiviteiten()), activiteitId_, keptTexts_[1]);
+  FillCombo(cbxProduct_, ListEntries(AutorProducten()), productId_, keptTexts_[2]);
 }
 
 void TfrmProject::SetDaysAndTimes(const TXRect& rect) {
@@ -438,13 +470,9 @@ void TfrmProject::DayToggled(int i, bool checked) {
 // --- Records -----------------------------------------------------------------------------
 
 void TfrmProject::FillRecord(TActieRec& rec, const TXRect& rect) const {
-  const QString name = lblMedewerkerNaam_->text().isEmpty() ? CurrentMedewerker().Naam
-                                                            : lblMedewerkerNaam_->text();
-  if (TStamObjPtr employee = StamMedewerkers().FindByName(name)) {
+  // The shown employee by ID: a name may belong to two employees.
+  if (TStamObjPtr employee = StamMedewerkers().FindById(CurrentMedewerker().ID))
     rec.Medewerker = employee;
-  } else if (TStamObjPtr byId = StamMedewerkers().FindById(CurrentMedewerker().ID)) {
-    rec.Medewerker = byId;
-  }
   auto item = [](TStamObjPtr& target, const QComboBox* box, const TStamList& bookable,
                  const TStamList& all) {
     if (TStamObjPtr selected = SelectedItem(box, bookable, all)) {
@@ -468,9 +496,9 @@ void TfrmProject::FillRecord(TActieRec& rec, const TXRect& rect) const {
 }
 
 void TfrmProject::RememberValues() {
-  klantText_ = cbxKlant_->currentText();
-  activiteitText_ = cbxActiviteit_->currentText();
-  productText_ = cbxProduct_->currentText();
+  klantId_ = SelectedId(cbxKlant_);
+  activiteitId_ = SelectedId(cbxActiviteit_);
+  productId_ = SelectedId(cbxProduct_);
   voorlopig_ = chkVoorlopig_->isChecked();
   werkz_ = edtWerkzaamheden_->text();
   aantal_ = edtAantal_->text();
@@ -541,9 +569,13 @@ bool TfrmProject::EditBlock(TXAction* block, TXPlanbox* planner) {
   planner_ = planner;
   editBlock_ = block;
   editDate_ = std::floor(rec->Start);
-  klantText_ = ItemText(rec->Klant, AutorKlanten(), StamKlanten());
-  activiteitText_ = ItemText(rec->Activiteit, AutorActiviteiten(), StamActiviteiten());
-  productText_ = ItemText(rec->Product, AutorProducten(), StamProducten());
+  klantId_ = TActieRec::ItemId(rec->Klant);
+  activiteitId_ = TActieRec::ItemId(rec->Activiteit);
+  productId_ = TActieRec::ItemId(rec->Product);
+  // Items the employee may no longer book on stay on the record unless another is chosen.
+  keptTexts_[0] = KeptText(rec->Klant, AutorKlanten(), StamKlanten());
+  keptTexts_[1] = KeptText(rec->Activiteit, AutorActiviteiten(), StamActiviteiten());
+  keptTexts_[2] = KeptText(rec->Product, AutorProducten(), StamProducten());
   voorlopig_ = rec->Voorlopig;
   werkz_ = rec->Werkz;
   editing_ = true;
@@ -552,6 +584,7 @@ bool TfrmProject::EditBlock(TXAction* block, TXPlanbox* planner) {
   SetDaysAndTimes(block->ActionRect);
   const bool ok = exec() == QDialog::Accepted;
   editing_ = false;
+  for (QString& t : keptTexts_) t.clear();
   if (!ok) return false;
   RememberValues();
   TMainObj& m = MainObj();
@@ -616,7 +649,71 @@ void TfrmProject::accept() {
     }
   }
   if (!CheckMandatory()) return;
+  if (!stopwatchMode_ &&
+      (!CheckStorable() || !CheckDaysOpen() || (editing_ && !CheckEditedPeriod())))
+    return;
   QDialog::accept();
+}
+
+bool TfrmProject::CheckStorable() {
+  TdmDBase* dm = DmDBase();
+  const int aantalWidth = dm ? HourFieldWidth(dm->tblUren, "AANTAL") : 0;
+  if (FlexFldAantal().InUse && !QuantityFits(edtAantal_->text(), aantalWidth)) {
+    Dialogs().Warning(kTitle, Tr("Veld '%1': %2 is te groot om op te slaan.")
+                                  .arg(FlexFldAantal().CaptionStr(), edtAantal_->text().trimmed()));
+    edtAantal_->setFocus();
+    return false;
+  }
+  const int werkzWidth = dm ? HourFieldWidth(dm->tblUren, "WERKZ") : 0;
+  if (werkzWidth > 0 && edtWerkzaamheden_->text().size() > werkzWidth) {
+    Dialogs().Warning(kTitle, Tr("Veld '%1' is te lang om op te slaan (hoogstens %2 tekens).")
+                                  .arg(FlexFldWerkzaamheden().CaptionStr())
+                                  .arg(werkzWidth));
+    edtWerkzaamheden_->setFocus();
+    return false;
+  }
+  return true;
+}
+
+bool TfrmProject::CheckDaysOpen() {
+  // Every day is checked before anything is written: a day of a blocked week (the Sunday
+  // that begins the planner's week belongs to the week before) cannot be booked.
+  TMainObj& m = MainObj();
+  for (int i = 0; i < 7; ++i) {
+    if (!cbxDagen_[i]->isChecked()) continue;
+    const double day = m.WeekStart() - 1 + i;
+    if (!IsDayBlocked(ProgramIni(), day)) continue;
+    Dialogs().Warning(kTitle, Tr("%1 ligt in een geblokkeerde week en kan niet worden geboekt.")
+                                  .arg(DateText(day)));
+    cbxDagen_[i]->setFocus();
+    return false;
+  }
+  return true;
+}
+
+bool TfrmProject::CheckEditedPeriod() {
+  if (!planner_ || !editBlock_) return true;
+  TMainObj& m = MainObj();
+  int day = -1;
+  for (int i = 0; i < 7 && day < 0; ++i)
+    if (cbxDagen_[i]->isChecked()) day = i;
+  if (day < 0) return true;
+  const int top = m.TimeToRow(false, TimeOfText(edtStarttijd_->text()));
+  const int bottom = m.TimeToRow(true, TimeOfText(edtEindtijd_->text()));
+  const double start = m.CellToDateTime(top, day);
+  const double stop = m.CellToDateTime(bottom + 1, day);
+  for (TXAction* other : planner_->Actions()) {
+    if (other == editBlock_) continue;
+    const auto* rec = static_cast<const TActieRec*>(other->ActionObj);
+    if (!rec || !Overlaps(start, stop, rec->Start, rec->Stop)) continue;
+    auto abbrev = [](const TStamObjPtr& item) { return item ? item->Afkorting : QString(); };
+    Dialogs().Warning(kTitle, Tr("Conflict: overlappende perioden") + "\n" +
+                                  abbrev(rec->Klant) + "/" + abbrev(rec->Activiteit) + "/" +
+                                  abbrev(rec->Product) + ": " + rec->BlockText());
+    edtStarttijd_->setFocus();
+    return false;
+  }
+  return true;
 }
 
 void TfrmProject::reject() {
@@ -747,9 +844,12 @@ void TfrmProject::EditStam(int page) {
   OnEditStam(page);
   // The shown employee's bookable lists again; the selected texts stay selected.
   CurrentMedewerker().LoadAuthorisations();
-  FillCombo(cbxKlant_, ListTexts(AutorKlanten()), cbxKlant_->currentText());
-  FillCombo(cbxActiviteit_, ListTexts(AutorActiviteiten()), cbxActiviteit_->currentText());
-  FillCombo(cbxProduct_, ListTexts(AutorProducten()), cbxProduct_->currentText());
+  FillCombo(cbxKlant_, ListEntries(AutorKlanten()), SelectedId(cbxKlant_),
+            cbxKlant_->currentText());
+  FillCombo(cbxActiviteit_, ListEntries(AutorActiviteiten()), SelectedId(cbxActiviteit_),
+            cbxActiviteit_->currentText());
+  FillCombo(cbxProduct_, ListEntries(AutorProducten()), SelectedId(cbxProduct_),
+            cbxProduct_->currentText());
   masterDataChanged_ = true;
   CalcRate();
 }
@@ -930,9 +1030,9 @@ void TfrmProject::StopTimer() {
   stopwatch_.removeLast();
   if (stopwatch_.isEmpty()) return;
   const TTimeInfo earlier = stopwatch_.takeLast();
-  FillCombo(cbxKlant_, ListTexts(AutorKlanten()), earlier.KlantText);
-  FillCombo(cbxActiviteit_, ListTexts(AutorActiviteiten()), earlier.ActiviteitText);
-  FillCombo(cbxProduct_, ListTexts(AutorProducten()), earlier.ProductText);
+  FillComboText(cbxKlant_, ListEntries(AutorKlanten()), earlier.KlantText);
+  FillComboText(cbxActiviteit_, ListEntries(AutorActiviteiten()), earlier.ActiviteitText);
+  FillComboText(cbxProduct_, ListEntries(AutorProducten()), earlier.ProductText);
   edtAantal_->setText(earlier.AantalText);
   chkVoorlopig_->setChecked(earlier.Voorlopig);
   edtWerkzaamheden_->setText(earlier.Werkz);
@@ -982,13 +1082,30 @@ void TfrmProject::BookPeriod(const TBookPeriod& period) {
       (rec->Product ? rec->Product->Naam : "") + ": " + DateText(period.Start) + " " +
       HourMinute(period.Start) + "-" + HourMinute(period.Stop);
   const bool inWeek = period.Start >= m.PeriodStart() && period.Start < m.PeriodEnd();
+  // A period that cannot be stored is shown with its times, so that nothing timed is lost
+  // unnoticed; "Conflict" is said only for an overlap.
+  const QString timed = (rec->Klant ? rec->Klant->Naam : "") + "/" +
+                        (rec->Activiteit ? rec->Activiteit->Naam : "") + "/" +
+                        (rec->Product ? rec->Product->Naam : "") + ": " + DateText(period.Start) +
+                        " " + HourMinute(period.Start) + "-" + HourMinute(period.Stop);
+  auto notStored = [&](const QString& why) {
+    Dialogs().Warning(kTitle, Tr("De gemeten tijd is niet geboekt:") + "\n" + timed + "\n\n" + why);
+  };
+  if (IsDayBlocked(ProgramIni(), period.Start)) {
+    notStored(Tr("Die week is geblokkeerd."));
+    return;
+  }
   if (!planner_ || !inWeek) {
-    // Not on the planner: stored directly, so that no counted time is lost.
+    // Not on the planner: stored directly, after the same overlap check as on the planner.
     TdmDBase* dm = DmDBase();
-    if (dm && rec->PutActieRec(dm->tblUren)) {
+    if (!dm) {
+      notStored(Tr("Er is geen urentabel geopend."));
+    } else if (rec->StoredOverlap(dm->tblUren) != 0) {
+      Dialogs().Warning(kTitle, conflict);
+    } else if (rec->PutActieRec(dm->tblUren, false)) {
       ownRecords_.push_back(std::move(rec));
     } else {
-      Dialogs().Warning(kTitle, conflict);
+      notStored(rec->LastWriteText);
     }
     return;
   }
@@ -1005,6 +1122,7 @@ void TfrmProject::BookPeriod(const TBookPeriod& period) {
     Dialogs().Warning(kTitle, conflict);
     return;
   }
+  TActieRec* booked = rec.get();
   if (OnNewRecord) {
     block->ActionObj = OnNewRecord(std::move(rec));
   } else {
@@ -1013,6 +1131,11 @@ void TfrmProject::BookPeriod(const TBookPeriod& period) {
   }
   planner_->AddAction(block);
   block->show();
+  if (booked->RecNr == 0 && !booked->LastWriteText.isEmpty()) {
+    notStored(booked->LastWriteText);
+    planner_->DeleteAction(block);
+    return;
+  }
   if (OnStopwatchBlock) OnStopwatchBlock(block);
 }
 

@@ -128,6 +128,12 @@ class TfrmProject : public QDialog {
   void Spin(TSpin which);
   bool SpinAllowed(double time) const;
   bool CheckMandatory();
+  // Refuses a quantity or text the hour table cannot hold.
+  bool CheckStorable();
+  // Refuses a checked day that lies in a blocked week.
+  bool CheckDaysOpen();
+  // While editing: refuses a period that overlaps another block of the week.
+  bool CheckEditedPeriod();
   void DayToggled(int i, bool checked);
   void SetInputsEnabled(bool on);
   void SetStopwatchButtons(bool running);
@@ -179,7 +185,10 @@ class TfrmProject : public QDialog {
   int trayTicks_ = 0;
 
   // Remembered values.
-  QString klantText_, activiteitText_, productText_, werkz_, aantal_;
+  qint64 klantId_ = 0, activiteitId_ = 0, productId_ = 0;
+  QString werkz_, aantal_;
+  // While editing: the entries of the record's items that are no longer bookable.
+  QString keptTexts_[3];
   bool voorlopig_ = false;
   // Mode flags.
   bool editing_ = false;

@@ -6,9 +6,12 @@
 #include <cmath>
 
 #include "data/flexfields.h"
+#include "data/medewerker.h"
+#include "data/stamlists.h"
 #include "data/stamtypes.h"
 #include "platform/inifile.h"
 #include "timereg/actielist.h"
+#include "timereg/actierec.h"
 #include "timereg/mainobj.h"
 #include "util/calendarfuncs.h"
 #include "util/conversions.h"
@@ -68,6 +71,11 @@ bool IsWeekBlocked(const TIniFile& ini, double weekStart) {
   if (ini.ReadBool("Block", "NoBlockAdmin", false)) return false;
   const double blockDate = StampToDateTime(ini.ReadString("Block", "Date", "0"));
   return weekStart < blockDate;
+}
+
+bool IsDayBlocked(const TIniFile& ini, double moment) {
+  const QDate day = MomentToDate(moment);
+  return IsWeekBlocked(ini, DateToMoment(day.addDays(1 - day.dayOfWeek())));
 }
 
 QDate WeekStartOfTab(int index, const QDate& calendarDate) {
@@ -162,6 +170,34 @@ TBlockLook ComposeLook(const TActieRec& rec, bool selected, const TBlockColors& 
   }
   look.Caption = c;
   return look;
+}
+
+// --- storing -------------------------------------------------------------------------
+
+QString FailedStoresText(const QStringList& stored, const QStringList& notStored,
+                         const QStringList& reasons) {
+  if (stored.isEmpty() && notStored.size() == 1) return reasons.join("\n");
+  QString text;
+  if (!stored.isEmpty()) text += Tr("Opgeslagen: %1").arg(stored.join(", ")) + "\n";
+  text += Tr("Niet opgeslagen: %1").arg(notStored.join(", "));
+  if (!reasons.isEmpty()) text += "\n\n" + reasons.join("\n");
+  return text;
+}
+
+QString NotBookableText(const TActieRec& rec) {
+  const struct {
+    TFlexField& field;
+    const TStamObjPtr& item;
+    const TStamList& bookable;
+  } parts[] = {{FlexFldKlant(), rec.Klant, AutorKlanten()},
+               {FlexFldActiviteit(), rec.Activiteit, AutorActiviteiten()},
+               {FlexFldProduct(), rec.Product, AutorProducten()}};
+  for (const auto& p : parts) {
+    if (!p.field.InUse || !p.item || p.item->ID == 0 || p.bookable.FindById(p.item->ID)) continue;
+    return Tr("%1 '%2' mag door %3 niet worden geboekt; er is niets geplakt.")
+        .arg(p.field.CaptionStr(), p.item->Naam.trimmed(), CurrentMedewerker().Naam.trimmed());
+  }
+  return QString();
 }
 
 // --- totals -----------------------------------------------------------------------------

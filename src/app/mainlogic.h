@@ -42,6 +42,9 @@ int FitCellSize(int available, int count, int zoom, int current);
 // A week is read-only when [Block] Enabled is on, its Monday lies before [Block] Date (an
 // epoch timestamp) and [Block] NoBlockAdmin is off.
 bool IsWeekBlocked(const TIniFile& programIni, double weekStart);
+// A day is read-only when its ISO week (Monday to Sunday) is blocked; so the Sunday shown
+// first in the planner's week belongs to the week before it.
+bool IsDayBlocked(const TIniFile& programIni, double moment);
 
 // The Monday a click on week tab `index` shows (0 = "<<--", 54 = "-->>"), seen from the
 // calendar's date.
@@ -76,6 +79,17 @@ constexpr TColor kSelectedColor = 0x00FFFF;  // yellow
 
 // Colour, bars and caption markup of the block of a record.
 TBlockLook ComposeLook(const TActieRec& rec, bool selected, const TBlockColors& colors);
+
+// --- storing -------------------------------------------------------------------------
+
+// What to tell when blocks of one entry could not all be stored: the blocks stored and the
+// ones not stored ("14-03-2005 9:00-10:00"), then why.
+QString FailedStoresText(const QStringList& stored, const QStringList& notStored,
+                         const QStringList& reasons);
+// Why a record may not be pasted into the shown employee's week: the first of its customer,
+// activity and product (of the fields in use) that the employee may not book on, named;
+// empty when all may be booked.
+QString NotBookableText(const TActieRec& rec);
 
 // --- totals -----------------------------------------------------------------------------
 

@@ -211,6 +211,16 @@ QList<TBookPeriod> StopwatchPeriods(const TMainObj& m, double& start, double& st
   return periods;
 }
 
+bool QuantityFits(const QString& text, int width) {
+  static const QRegularExpression number("^[+-]?[0-9]+$");
+  const QString t = text.trimmed();
+  if (!number.match(t).hasMatch()) return true;
+  bool ok = false;
+  const int value = t.toInt(&ok);
+  if (!ok) return false;
+  return width <= 0 || QString::number(value).size() <= width;
+}
+
 QString ShortDescription(const QStringList& abbreviations) {
   QString text;
   for (const QString& a : abbreviations) text += a + "/";

@@ -92,6 +92,11 @@ struct TBookPeriod {
 // day between them from 00:00 to 23:59.
 QList<TBookPeriod> StopwatchPeriods(const TMainObj& m, double& start, double& stop);
 
+// Whether the quantity text can be stored in a numeric field `width` characters wide (0: no
+// limit known) and in the record's whole number. A text that is no whole number is stored
+// as 0 and so fits; a whole number that is too long or too large does not.
+bool QuantityFits(const QString& text, int width);
+
 // The short description of a stopwatch entry: the abbreviations, each followed by "/",
 // without the final "/".
 QString ShortDescription(const QStringList& abbreviations);

@@ -22,6 +22,7 @@
 #include "platform/folders.h"
 #include "platform/inifile.h"
 #include "platform/singleinstance.h"
+#include "reports/printtable.h"
 #include "support/frminfo.h"
 #include "support/frmuninstall.h"
 #include "support/persinstellingen.h"
@@ -206,7 +207,9 @@ int RunApplication(THbApplication& app) {
   // The windows and modules, in this order; the data module comes after the main window and
   // the entry dialog, whose creation must not touch the tables.
   TfrmMain frmMain(instance, prefs, state.commandLine, state.loginName);
-  // Print work table, report generator, uninstall window and entry dialog are created here.
+  // The print work table of the reports.
+  TdmPrintTable dmPrintTable;
+  // Report generator, uninstall window and entry dialog are created here.
   // The data module: structure check, the tables opened for the whole run; when the
   // database cannot be opened it requests termination.
   TdmDBase dmDBase(vrtDbf);

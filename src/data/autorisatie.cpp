@@ -91,13 +91,22 @@ void IdentifyUser(TLogin& login) {
 
 // ---- another employee
 
+qint64 TOtherEmployeeChoice::IdOf(const QString& name) const {
+  const qsizetype at = Names.indexOf(name);
+  return at >= 0 && at < Ids.size() ? Ids.at(at) : 0;
+}
+
 TOtherEmployeeChoice PrepareOtherEmployeeChoice() {
   TOtherEmployeeChoice choice;
   StamAfdelingen().SetType(stAfdeling);
   const TMedewerker& login = LoginMedewerker();
+  // The entries as a list of their own, so that every employee has one display text (the
+  // list adds " [n]" to a second of the same name) and the entries keep their IDs.
+  TStamList listed(stMedewerker);
+  QList<qint64> order;  // an employee of two listed departments is listed twice
   if (login.Toegang == tgBedrijf) {
     StamMedewerkers().LoadFromTable();
-    choice.Names = StamMedewerkers().Names();
+    for (int i = 0; i < StamMedewerkers().Count(); ++i) order << StamMedewerkers().Items(i)->ID;
     choice.Label = Tr("Alle afdelingen");
   } else {
     StamAfdelingen().LoadSelectionFromTable(login);
@@ -108,13 +117,35 @@ TOtherEmployeeChoice PrepareOtherEmployeeChoice() {
       const TStamObjPtr& department = StamAfdelingen().Items(i);
       choice.Label += " " + department->Naam + " ";
       members.LoadMedewerkersFromTable(stAfdeling, department->ID);
-      choice.Names << members.Names();
+      for (int m = 0; m < members.Count(); ++m) order << members.Items(m)->ID;
     }
   }
-  SortNames(choice.Names);
-  const QString shown = CurrentMedewerker().Naam.trimmed();
-  for (int i = 0; i < choice.Names.size(); ++i) {
-    if (choice.Names.at(i).trimmed().compare(shown, Qt::CaseInsensitive) == 0) {
+  for (const qint64 id : order) {
+    if (listed.FindById(id)) continue;
+    const TStamObjPtr employee = StamMedewerkers().FindById(id);
+    if (!employee) continue;
+    auto copy = std::make_shared<TStamObj>(&listed, stMedewerker);
+    copy->Assign(*employee);
+    copy->ID = employee->ID;
+    listed.Add(copy);
+  }
+  QList<std::pair<QString, qint64>> entries;
+  for (const QString& name : listed.Names())
+    if (const TStamObjPtr item = listed.FindByName(name)) entries.append({name, item->ID});
+  // Twice listed stays twice listed.
+  QList<std::pair<QString, qint64>> all;
+  for (const qint64 id : order)
+    for (const auto& e : entries)
+      if (e.second == id) all.append(e);
+  std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+    return TTextLess()(a.first, b.first);
+  });
+  for (const auto& e : all) {
+    choice.Names << e.first;
+    choice.Ids << e.second;
+  }
+  for (int i = 0; i < choice.Ids.size(); ++i) {
+    if (choice.Ids.at(i) == CurrentMedewerker().ID) {
       choice.Selected = i;
       break;
     }
@@ -130,8 +161,10 @@ QString ChooseOtherEmployee() {
   const TOtherEmployeeChoice choice = PrepareOtherEmployeeChoice();
   if (!OtherEmployeeWindow()) return QString();
   QString chosen;
-  if (!OtherEmployeeWindow()(choice, chosen)) return QString();
-  return chosen;
+  const bool ok = OtherEmployeeWindow()(choice, chosen);
+  // The choice narrowed the department list; it is whole again whatever was chosen.
+  StamAfdelingen().LoadFromTable();
+  return ok ? chosen : QString();
 }
 
 // ---- missing authorisations

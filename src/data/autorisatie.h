@@ -40,8 +40,13 @@ void IdentifyUser();
 
 struct TOtherEmployeeChoice {
   QString Label;      // "Alle afdelingen", or "Afd. " and the departments
-  QStringList Names;  // sorted; an employee of two listed departments appears twice
+  // Sorted display texts; an employee of two listed departments appears twice, two
+  // employees of one name get the list's " [n]" suffixes.
+  QStringList Names;
+  QList<qint64> Ids;  // the employee of each entry
   int Selected = -1;  // the entry of the shown employee
+  // The employee of a chosen entry; 0 when none has that text.
+  qint64 IdOf(const QString& name) const;
 };
 // Fills the choice (and replaces StamAfdelingen by the departments the logged-in employee
 // is authorised for, when his access is not "B").

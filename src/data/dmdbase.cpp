@@ -438,7 +438,13 @@ void TdmDBase::AllocateId() {
   };
   try {
     if (tblStam.Locate("TYPE", "I", loPartialKey)) {
-      nextId_ = IdValue(Text(tblStam, "ID"), 0) + 1;
+      // A blank or too low MaxID is repaired upward: an ID once given is never given again.
+      const qint64 stored = IdValue(Text(tblStam, "ID"), 0);
+      const qint64 highest = HighestStamId();
+      if (stored < highest)
+        Log(FormatText("foutief MaxID: %d, omgezet naar: %d", {stored, highest}));
+      nextId_ = qMax(stored, highest) + 1;
+      tblStam.Locate("TYPE", "I", loPartialKey);
       tblStam.Edit();
       SetText(tblStam, "ID", IdText(nextId_));
       tblStam.Post();
@@ -452,14 +458,8 @@ void TdmDBase::AllocateId() {
       SetText(tblStam, "AFKORTING", "MXID");
       tblStam.Post();
       RecalcMaxId();
-      qint64 highest = 0;
-      bool items = false;
-      for (tblStam.First(); !tblStam.Eof(); tblStam.Next()) {
-        if (Text(tblStam, "TYPE") == "I") continue;
-        items = true;
-        highest = qMax(highest, IdValue(Text(tblStam, "ID"), 0));
-      }
-      if (items) {
+      const qint64 highest = HighestStamId();
+      if (highest > 0) {
         nextId_ = highest + 1;
         if (tblStam.Locate("TYPE", "I", loPartialKey)) {
           tblStam.Edit();
@@ -475,20 +475,30 @@ void TdmDBase::AllocateId() {
   restore();
 }
 
-void TdmDBase::RecalcMaxId() {
-  filter_.Reset();
-  nextId_ = 1;
+qint64 TdmDBase::HighestStamId() {
+  // Deleted rows count: their IDs may still be named by hour records and authorisations.
+  const bool useDeleted = tblStam.UseDeleted();
+  qint64 highest = 0;
   tblStam.DisableControls();
   try {
+    tblStam.SetUseDeleted(true);
     for (tblStam.First(); !tblStam.Eof(); tblStam.Next()) {
       if (Text(tblStam, "TYPE") == "I") continue;
-      nextId_ = qMax(nextId_, IdValue(Text(tblStam, "ID"), 0));
+      highest = qMax(highest, IdValue(Text(tblStam, "ID"), 0));
     }
   } catch (...) {
+    tblStam.SetUseDeleted(useDeleted);
     tblStam.EnableControls();
     throw;
   }
+  tblStam.SetUseDeleted(useDeleted);
   tblStam.EnableControls();
+  return highest;
+}
+
+void TdmDBase::RecalcMaxId() {
+  filter_.Reset();
+  nextId_ = qMax<qint64>(1, HighestStamId());
   if (!tblStam.Locate("TYPE", "I", loPartialKey)) {
     LogAndShow("MaxID niet gevonden!");
     return;

@@ -64,6 +64,8 @@ class TdmDBase {
   static bool IsEditing(const TDataSet& table);
 
   void AllocateId();
+  // The highest item ID in URSTAM, deleted rows included (the MaxID row left out).
+  qint64 HighestStamId();
   void RecalcMaxId();
   bool RenumberDoubleIds();
   void CheckMultipleMaxID();
@@ -102,6 +104,41 @@ class TdmDBase {
 
   void SetProgressHandler(TProgressHandler handler, const void* owner);
   void Progress(int minimum, int position, const QString& caption, int maximum);
+
+  // ---- file maintenance (dmdbase_onderhoud.cpp)
+  //
+  // Each operation needs URUREN for itself and says so when it cannot have it. Whatever
+  // happens, the three tables are open again afterwards as OpenTables leaves them (default
+  // tags, no stam filter, deleted rows hidden). Nothing deletes hour records without one
+  // question (default No) that says how many go, and before a pack removes deleted rows
+  // for good the three tables are copied to a dated folder below "backup" in the data
+  // folder (the last five are kept).
+
+  // Reindex, IDs, departments, unused authorisations, overlaps, time blocks, pack.
+  void Optimize();
+  // Deletes the hour records that start in [from, to] (whole days), only those of one item
+  // when onlyWithItem; then packs.
+  void CleanUp(bool onlyWithItem, QChar typeLetter, const QString& itemName, double from,
+               double to);
+  // Checks the item references of the period's hour records; action 0 reports them in the
+  // log, 1 links them to a recalled or new item, 2 deletes the hour records.
+  void CheckStamData(int action, double from, double to);
+  // Moves the period's hour records from one item to another of the same type.
+  void ReplaceStam(QChar typeLetter, const QString& oldName, const QString& newName,
+                   double from, double to);
+  // Tables closed on entry: checks and repairs START and STOP of every hour record; true
+  // when a record was deleted.
+  bool CheckTimeBlocks();
+  // Deletes hour records that overlap an earlier one of the same employee.
+  void CheckOverlaps();
+  void DeleteUnusedAuthorisations();
+  // A moment on the planner grid (nearest slot; 23:59 stays). Raises EConvertError when
+  // the result would be 24:00.
+  double RoundToResolution(double moment) const;
+  // Takes away the progress handler that owner set (the default display reports again).
+  void RemoveProgressHandler(const void* owner);
+  // The folder of the last backup made before a pack; empty when none was made.
+  QString LastBackupFolder() const { return lastBackup_; }
 
   TvrtMetaDataset& Meta() const { return *meta_; }
   TStamFilter& StamFilter() { return filter_; }
@@ -145,6 +182,13 @@ class TdmDBase {
   void LogStatus();
   double Now() const;
 
+  // File maintenance helpers (dmdbase_onderhoud.cpp).
+  struct TMaintenancePlan;
+  bool TimeBlockWalk(bool apply, TMaintenancePlan& plan);
+  void OverlapWalk(bool apply, TMaintenancePlan& plan);
+  bool BackupTables();
+  void RestoreTablesAfterMaintenance();
+
   TVrtDbfDataSet& vrt_;
   std::unique_ptr<TvrtMetaDataset> meta_;
   TStamFilter filter_;
@@ -155,6 +199,7 @@ class TdmDBase {
   QString loginEmployee_;
   bool reopening_ = false;
   bool runMarker_ = false;  // this run created the run marker
+  QString lastBackup_;
 };
 
 // The data module of this run (nullptr while none exists).

@@ -52,6 +52,15 @@ void TMedewerker::AssignByName(const QString& name) {
     }
   }
   if (!found) {
+    // With passwords on, a new employee would get an empty password and the default access:
+    // anybody could log in under any new name. Such a name is refused.
+    if (ProgramIni().ReadBool("Environment", "Passwords", false)) {
+      Stop(FormatText(Tr("Medewerker %s niet bekend; met wachtwoorden aan wordt geen nieuwe "
+                         "medewerker toegevoegd. Programma gestopt."),
+                      {wanted}),
+           true);
+      return;
+    }
     const bool mayAdd = ProgramIni().ReadBool("ProgFunctions", "AddNewEmployee", true);
     if (!mayAdd ||
         !Dialogs().Question(
@@ -87,7 +96,10 @@ bool TMedewerker::MissingFromDamagedStam(const QString& name) {
                  {name, ids.join(", ")}));
   // With the hours of one missing employee, the login is taken to be that employee; the
   // question says so, so that nobody takes over another's hours unasked.
-  const qint64 namedId = withHours.size() == 1 ? withHours[0] : 0;
+  // With passwords on nobody may take over a row without its password: the rows come back
+  // under their IDs only, for an administrator to name.
+  const bool passwords = ProgramIni().ReadBool("Environment", "Passwords", false);
+  const qint64 namedId = withHours.size() == 1 && !passwords ? withHours[0] : 0;
   QString text =
       FormatText(Tr("De stamgegevens (URSTAM) zijn beschadigd: medewerker %s komt er niet in "
                     "voor, maar er zijn nog uren of autorisaties van medewerkers die eruit "

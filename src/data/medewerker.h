@@ -22,8 +22,9 @@ class TMedewerker : public TStamObj {
 
   // Finds the employee by name in StamMedewerkers (trimmed, letter case ignored) and copies
   // it. An unknown name is offered for adding ([ProgFunctions] AddNewEmployee); refused or
-  // not allowed, the program is ended. When hours or authorisations show that employees
-  // are missing from a damaged URSTAM, no employee is added: the damage is reported and the
+  // not allowed, the program is ended; with [Environment] Passwords on it is not offered
+  // but refused (program ended). When hours or authorisations show that employees are
+  // missing from a damaged URSTAM, no employee is added: the damage is reported and the
   // missing ones may be restored. An empty name does nothing.
   void AssignByName(const QString& name);
   // The employee whose remark is the login name; otherwise as AssignByName (login).

@@ -1,12 +1,14 @@
 #include "data/stamlist.h"
 
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 
 #include "data/dmdbase.h"
 #include "data/stamlists.h"
 #include "data/stamtables.h"
 #include "dbf/dbfdataset.h"
+#include "dbf/writejournal.h"
 #include "platform/codepage.h"
 #include "util/log.h"
 #include "util/messages.h"
@@ -211,27 +213,66 @@ void TStamList::SaveSelectionToTable(const TStamObj& employee) {
   const QString letter = Letter(type_);
   const QString employeeId = employee.IdText();
   TTagKeeper keep(t.Autor, "TYPMEDEW");
-  // The employee's rows go first; each delete reopens the table, so the rows are sought
-  // afresh every time.
-  for (;;) {
-    t.Autor.SetIndexName("TYPMEDEW");
-    if (!t.Autor.Find(letter + employeeId, false, false)) break;
-    if (FieldText(t.Autor, "TYPE") != letter || FieldText(t.Autor, "MEDEWERKER") != employeeId)
-      break;
-    t.Autor.Delete();
+  // The new rows are written before the old ones go, and the whole save is journaled: a
+  // failure on the way takes it back, so that the employee keeps the old rights.
+  TWriteJournal journal;
+  try {
+    SaveSelectionRows(t.Autor, letter, employeeId);
+    journal.Commit();
+  } catch (...) {
+    try {
+      if (TdmDBase::IsEditing(t.Autor)) t.Autor.Cancel();
+    } catch (const std::exception&) {
+    }
+    try {
+      t.Autor.Close();
+    } catch (const std::exception&) {
+    }
+    journal.Rollback();
+    t.Autor.Open();
+    throw;
   }
-  t.Autor.SetIndexName("TYPMEDEW");
-  for (const QString& id : IdTexts()) {
-    t.Autor.Append();
-    SetFieldTextValue(t.Autor, "TYPE", letter);
-    SetFieldTextValue(t.Autor, "MEDEWERKER", employeeId);
-    SetFieldTextValue(t.Autor, "VALUE", id);
-    t.Autor.Post();
-  }
-  t.Autor.FlushTable();
   if (ids_.empty()) ReopenTable(t.Autor);
   t.Autor.SetIndexName("TYPMEDEW");
   t.Autor.First();
+}
+
+void TStamList::SaveSelectionRows(TDbfDataSet& a, const QString& letter,
+                                  const QString& employeeId) {
+  a.SetIndexName("TYPMEDEW");
+  QSet<QString> present;
+  if (a.Find(letter + employeeId, false, false)) {
+    while (!a.Eof() && FieldText(a, "TYPE") == letter &&
+           FieldText(a, "MEDEWERKER") == employeeId) {
+      present.insert(FieldText(a, "VALUE"));
+      a.Next();
+    }
+  }
+  const QStringList wanted = IdTexts();
+  for (const QString& id : wanted) {
+    if (present.contains(id)) continue;
+    a.Append();
+    SetFieldTextValue(a, "TYPE", letter);
+    SetFieldTextValue(a, "MEDEWERKER", employeeId);
+    SetFieldTextValue(a, "VALUE", id);
+    a.Post();
+  }
+  a.FlushTable();
+  // Then the rows no longer wanted; each delete reopens the table, so every row is sought
+  // afresh.
+  for (const QString& id : present) {
+    if (wanted.contains(id)) continue;
+    for (;;) {
+      a.SetIndexName("TYPMEDEW");
+      if (!a.Find(letter + employeeId + id, true, false)) break;
+      if (FieldText(a, "TYPE") != letter || FieldText(a, "MEDEWERKER") != employeeId ||
+          FieldText(a, "VALUE") != id)
+        break;
+      a.Delete();
+    }
+  }
+  a.SetIndexName("TYPMEDEW");
+  a.FlushTable();
 }
 
 void TStamList::LoadMedewerkersFromTable(TStamType type, qint64 id) {

@@ -37,6 +37,8 @@ struct TTextLess {
   }
 };
 
+class TDbfDataSet;
+
 class TStamList {
  public:
   explicit TStamList(TStamType type);
@@ -95,6 +97,9 @@ class TStamList {
   TStamObjPtr NewItem(TStamType type);
 
  private:
+  // The rows of one employee and type: the wanted ones appended, then the others deleted.
+  void SaveSelectionRows(TDbfDataSet& autor, const QString& letter, const QString& employeeId);
+
   TStamType type_;
   std::vector<TStamObjPtr> items_;
   std::multimap<QString, TStamObjPtr, TTextLess> names_;

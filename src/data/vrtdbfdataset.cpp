@@ -95,6 +95,12 @@ void TVrtDbfDataSet::SetProgressHandler(TProgressHandler handler, const void* ow
   owner_ = owner;
 }
 
+void TVrtDbfDataSet::RemoveProgressHandler(const void* owner) {
+  if (owner_ != owner) return;
+  handler_ = nullptr;
+  owner_ = nullptr;
+}
+
 void TVrtDbfDataSet::SetTable(const QString& folder, const QString& table) {
   Close();
   SetIndexFiles({});

@@ -77,6 +77,8 @@ class TVrtDbfDataSet : public TDbfDataSet {
   // An empty handler leaves the default display in place. owner: who set it (informative).
   void SetProgressHandler(TProgressHandler handler, const void* owner = nullptr);
   const void* ProgressOwner() const { return owner_; }
+  // Takes away the handler that owner set; the default display reports again.
+  void RemoveProgressHandler(const void* owner);
 
   // Reopens this table exclusively: false when its file cannot be opened with exclusive
   // sharing (another program holds it, or it is missing) or the reopen fails (the previous

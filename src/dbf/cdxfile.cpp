@@ -138,22 +138,13 @@ void TCdxFile::BumpCounter() {
   directory_->AddToCounter(directory_->Header().Counter);
 }
 
-void TCdxFile::CheckNotGeneral(const TCdxTag& tag) {
-  // The GENERAL collation's weight table is not part of this engine: such a tag could be
-  // neither searched nor kept up to date correctly, so the file is refused.
-  if (tag.Header().Collation == TCdxCollation::General || tag.Header().Signature == 2)
-    RaiseIndexError("Index tag %s in %s uses the GENERAL collation, which is not supported",
-                    {tag.Name(), Path()});
-}
-
 void TCdxFile::OpenDirectory() {
   directory_->ReadHeader();
   std::vector<std::unique_ptr<TCdxTag>> tags;
   for (const TIndexKeyData& k : directory_->AllKeys()) {
     auto tag = std::make_unique<TCdxTag>(*this, k.Key, k.RecNo);
     tag->ReadHeader();
-    CheckNotGeneral(*tag);
-    tag->Bind();
+    tag->BindOrMarkUnusable();
     tags.push_back(std::move(tag));
   }
   tags_ = std::move(tags);
@@ -244,6 +235,8 @@ void TCdxFile::WithWholeFile(const std::function<void()>& work) {
 }
 
 void TCdxFile::Reindex() {
+  // A tag that cannot be built again would be lost with the file's other tags.
+  CheckTagsUsable();
   WithWholeFile([&] {
     struct TSpec {
       std::string Name, Key, For;
@@ -311,7 +304,14 @@ bool TCdxFile::TryLockRetried(int64_t offset, int64_t length) {
   return false;
 }
 
+void TCdxFile::CheckTagsUsable() const {
+  for (auto& t : tags_) t->CheckUsable();
+}
+
 void TCdxFile::LockIndex() {
+  // Every record write takes this lock first; a tag that cannot be kept up to date
+  // refuses the write before anything is written.
+  CheckTagsUsable();
   if (lockCount_ > 0) {
     ++lockCount_;
     return;

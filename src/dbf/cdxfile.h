@@ -54,6 +54,10 @@ class TCdxFile : public TIndexFile {
   void UnlockIndex() override;
   void Flush() override;
 
+  // Raises the reason of the first tag that cannot be used (TCdxTag::Problem): such a
+  // file can be read by its other tags, but not written or rebuilt.
+  void CheckTagsUsable() const;
+
   // The pause between lock attempts (tests shorten it).
   void SetLockRetryWait(int milliseconds) { lockWaitMs_ = milliseconds; }
 
@@ -96,7 +100,6 @@ class TCdxFile : public TIndexFile {
   void SyncAllocation();
   void RebuildAll(const std::vector<std::unique_ptr<TCdxTag>>& former);
   bool TryLockRetried(int64_t offset, int64_t length);
-  void CheckNotGeneral(const TCdxTag& tag);
 
   std::unique_ptr<TIndexStorage> storage_;
   TIndexKeySource* source_;

@@ -103,6 +103,10 @@ std::string DecodeTagHeader(const uint8_t* in, int64_t fileSize, TCdxTagHeader& 
   header.Signature = in[15];
   char name[9] = {};
   std::memcpy(name, in + 494, 8);
+  for (char c : name) {
+    if (c == 0) break;
+    header.CollationName += (static_cast<unsigned char>(c) >= 0x20 ? c : '?');
+  }
   if (std::strcmp(name, "GENERAL") == 0)
     header.Collation = TCdxCollation::General;
   else if (std::strcmp(name, "MACHINE") == 0)
@@ -246,9 +250,10 @@ std::string DecodeNode(const uint8_t* in, int keyLength, char fill, int64_t file
                        TCdxNodeImage& node) {
   node = TCdxNodeImage();
   uint32_t attr = Get16(in + 0);
-  if (attr > 3) return "node attributes " + std::to_string(attr);
-  node.Leaf = attr >= 2;
-  node.Root = attr & 1;
+  // Bit 0 root, bit 1 leaf; other programs set further bits, which say nothing here.
+  node.Attributes = static_cast<uint16_t>(attr);
+  node.Leaf = (attr & 2) != 0;
+  node.Root = (attr & 1) != 0;
   int count = Get16(in + 2);
   node.Left = static_cast<int32_t>(Get32(in + 4));
   node.Right = static_cast<int32_t>(Get32(in + 8));

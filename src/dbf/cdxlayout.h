@@ -19,7 +19,8 @@
 //     14      1   options: 0x60 tag, 0xE0 directory; +0x01 unique, +0x08 FOR expression
 //     15      1   signature: 1, or 2 for a GENERAL collation tag
 //     16    478   zero
-//    494      8   collation name: "GENERAL" zero-terminated, otherwise zero
+//    494      8   collation name: "GENERAL" zero-terminated, otherwise zero (other
+//                 programs write "MACHINE" or the name of another collation)
 //    502      2   order: 1 descending, 0 ascending
 //    504      2   length of the key expression + 1
 //    506      2   length of the FOR expression + 1, or 1 when there is none
@@ -31,7 +32,8 @@
 //
 //   Offset  Size  Content
 //   ------  ----  ------------------------------------------------------------------
-//      0      2   attributes: 0 interior, 1 interior root
+//      0      2   attributes: 0 interior, 1 interior root (bit 0 root, bit 1 leaf;
+//                 other programs set higher bits too, which are ignored on reading)
 //      2      2   number of entries
 //      4      4   left sibling offset, -1 for none
 //      8      4   right sibling offset, -1 for none
@@ -106,6 +108,7 @@ struct TCdxTagHeader {
   uint8_t Options = kCdxOptTag;
   uint8_t Signature = 1;
   TCdxCollation Collation = TCdxCollation::None;
+  std::string CollationName;  // as stored at 494, empty when none
   bool Descending = false;
   std::string KeyExpression;
   std::string ForExpression;
@@ -150,6 +153,7 @@ struct TCdxEntry {
 struct TCdxNodeImage {
   bool Leaf = true;
   bool Root = false;
+  uint16_t Attributes = 0;  // as read; written from Leaf and Root
   int32_t Left = kCdxNoNode;
   int32_t Right = kCdxNoNode;
   std::vector<TCdxEntry> Entries;

@@ -19,6 +19,14 @@ bool LowerKey(const TCdxEntry& e, const TIndexKeyData& t) {
 bool LowerEntry(const TCdxEntry& e, const TIndexKeyData& t) {
   return CompareKeyEntries(e.Key, e.RecNo, t.Key, t.RecNo) >= 0;
 }
+// Above every key that matches the search key (in partial mode: that begins with it).
+bool AboveMatches(const TCdxEntry& e, const TIndexKeyData& t, bool partial) {
+  return CompareKeyBytes(e.Key, t.Key) > 0 && !(partial && KeyMatches(e.Key, t.Key, true));
+}
+
+// The marker byte that leads keys of a tag over fields that may be null.
+constexpr char kNullKey = '\x00';
+constexpr char kValueKey = '\x80';
 
 }  // namespace
 
@@ -88,9 +96,11 @@ void TCdxTag::Bind() {
   if (header_.HasFor() && !header_.ForExpression.empty())
     forExpr_ = src->Compile(header_.ForExpression);
   TIndexValue v = keyExpr_->Evaluate(false);
+  int natural = 8;
   switch (v.Kind) {
     case TIndexValueKind::Text:
       type_ = TIndexKeyType::Character;
+      natural = static_cast<int>(v.Text.size());
       break;
     case TIndexValueKind::Number:
       type_ = TIndexKeyType::Numeric;
@@ -101,6 +111,40 @@ void TCdxTag::Bind() {
     default:
       RaiseIndexError("Index key %s must give a text, number or date", {header_.KeyExpression});
   }
+  // Visual FoxPro puts a marker byte before the keys of fields that may be null, which
+  // makes the stored key one byte longer than the expression's value.
+  nullMarker_ = keyExpr_->UsesNullable() && header_.KeyLength == natural + 1;
+}
+
+std::string TCdxTag::CollationProblem() const {
+  if (directory_) return {};
+  std::string name = header_.CollationName;
+  if (name.empty() && header_.Signature == 2) name = "GENERAL";
+  if (name.empty() || name == "MACHINE") return {};
+  return FormatIndexMessage("Index tag %s in %s: collation %s not supported",
+                            {name_, file_.Path(), name});
+}
+
+void TCdxTag::BindOrMarkUnusable() {
+  problem_ = CollationProblem();
+  if (!problem_.empty()) return;
+  try {
+    Bind();
+  } catch (const std::exception& e) {
+    keyExpr_.reset();
+    forExpr_.reset();
+    problem_ = FormatIndexMessage("Index tag %s in %s cannot be used: %s",
+                                  {name_, file_.Path(), e.what()});
+  }
+}
+
+void TCdxTag::CheckUsable() const {
+  if (!problem_.empty()) RaiseIndexError("%s", {problem_});
+}
+
+std::string TCdxTag::SearchKey(const TIndexKeyData& key) const {
+  std::string k = TrimKey(key.Key, Fill());
+  return nullMarker_ ? kValueKey + k : k;
 }
 
 void TCdxTag::FixKeyFormat() {
@@ -119,10 +163,19 @@ void TCdxTag::FixKeyFormat() {
 // ---- keys of records ------------------------------------------------------------------
 
 TIndexKeyData TCdxTag::Encode(const TIndexValue& v, uint32_t recNo) {
+  TIndexKeyData k = EncodePlain(v, recNo);
+  if (!nullMarker_) return k;
+  std::string full = (v.Null ? kNullKey : kValueKey) + k.Key;
+  if (static_cast<int>(full.size()) > header_.KeyLength) full.resize(header_.KeyLength);
+  k.Key = TrimKey(std::move(full), Fill());
+  return k;
+}
+
+TIndexKeyData TCdxTag::EncodePlain(const TIndexValue& v, uint32_t recNo) {
   switch (type_) {
     case TIndexKeyType::Character:
       if (v.Kind != TIndexValueKind::Text) break;
-      return TIndexKeyData::FromText(v.Text, header_.KeyLength, recNo);
+      return TIndexKeyData::FromText(v.Text, header_.KeyLength - (nullMarker_ ? 1 : 0), recNo);
     case TIndexKeyType::Numeric:
       if (v.Kind != TIndexValueKind::Number && v.Kind != TIndexValueKind::Date) break;
       return TIndexKeyData::FromNumber(v.Number, recNo);
@@ -134,6 +187,7 @@ TIndexKeyData TCdxTag::Encode(const TIndexValue& v, uint32_t recNo) {
 }
 
 std::optional<TIndexKeyData> TCdxTag::RecordKey(uint32_t recNo, bool beforeImage) {
+  CheckUsable();
   if (!keyExpr_) RaiseIndexError("Cannot find index tag %s", {name_});
   if (forExpr_) {
     TIndexValue f = forExpr_->Evaluate(beforeImage);
@@ -160,6 +214,10 @@ std::unique_ptr<TIndexNode> TCdxTag::ReadNode(uint32_t offset, int level) {
   file_.Storage().ReadAt(offset, buf, sizeof buf);
   std::string err = DecodeNode(buf, header_.KeyLength, Fill(), size, node->Image);
   if (!err.empty()) RaiseCorrupt(offset, err);
+  // Attribute bits beyond root and leaf are accepted when the root bit tells the truth
+  // about the node's place in the tree.
+  if ((node->Image.Attributes & ~3u) && node->Image.Root != (level == 0))
+    RaiseCorrupt(offset, "node attributes " + std::to_string(node->Image.Attributes));
   return node;
 }
 
@@ -356,12 +414,12 @@ void TCdxTag::TakeCurrent() {
 // Descends from a freshly read root to the first entry for which pred holds. With
 // normalize the position moves on to the next leaf when the landing leaf has no such
 // entry (see invariant (2)); without, the leaf's Current is the place to insert.
-void TCdxTag::Descend(TPred pred, const TIndexKeyData& target, bool, bool normalize) {
+void TCdxTag::Descend(TPred pred, const TIndexKeyData& target, bool partial, bool normalize) {
   LoadRoot();
   for (;;) {
     TIndexNode* node = path_.back().get();
     int n = node->Count(), i = 0;
-    while (i < n && !pred(node->Entry(i), target, false)) ++i;
+    while (i < n && !pred(node->Entry(i), target, partial)) ++i;
     if (node->IsLeaf()) {
       node->Current = i;
       break;
@@ -464,6 +522,7 @@ uint32_t TCdxTag::Result(bool on) {
 }
 
 uint32_t TCdxTag::First() {
+  CheckUsable();
   bool on;
   if (Descending() == flip_) {
     if (rangeSet_ && !low_.empty()) {
@@ -527,6 +586,7 @@ uint32_t TCdxTag::Last() {
 }
 
 uint32_t TCdxTag::Next() {
+  CheckUsable();
   if (pos_ == TPos::None) return First();
   bool on = Descending() ? TreePrev() : TreeNext();
   if (on) on = Descending() ? !BelowLow(current_.Key) : !AboveHigh(current_.Key);
@@ -540,6 +600,7 @@ uint32_t TCdxTag::Next() {
 }
 
 uint32_t TCdxTag::Prev() {
+  CheckUsable();
   if (pos_ == TPos::None) return Last();
   bool on = Descending() ? TreeNext() : TreePrev();
   if (on) on = Descending() ? !AboveHigh(current_.Key) : !BelowLow(current_.Key);
@@ -553,22 +614,40 @@ uint32_t TCdxTag::Prev() {
 }
 
 uint32_t TCdxTag::Seek(const TIndexKeyData& key, bool partial) {
+  CheckUsable();
   CheckKeyTypes(type_, key.Type);
-  TIndexKeyData search(TrimKey(key.Key, Fill()), type_);
+  TIndexKeyData search(SearchKey(key), type_);
+  partial = partial && type_ == TIndexKeyType::Character;
+  bof_ = eof_ = false;
+  if (Descending()) {
+    // The first match in the tag's own order is the last one in the tree: find the first
+    // entry above every match and step back to it, so that stepping on in tag order
+    // visits every match.
+    Descend(AboveMatches, search, partial, true);
+    bool on = TreePrev();
+    if (!on || BelowLow(current_.Key)) {
+      eof_ = true;
+      onKey_ = false;
+      return 0;
+    }
+    onKey_ = true;
+    bool match = KeyMatches(current_.Key, search.Key, partial);
+    return match && !AboveHigh(current_.Key) ? current_.RecNo : 0;
+  }
   Descend([](const TCdxEntry& e, const TIndexKeyData& t, bool) { return LowerKey(e, t); }, search,
           false, true);
-  bof_ = eof_ = false;
   if (pos_ != TPos::On || AboveHigh(current_.Key)) {
     eof_ = true;
     onKey_ = false;
     return 0;
   }
   onKey_ = true;
-  bool match = KeyMatches(current_.Key, search.Key, partial && type_ == TIndexKeyType::Character);
+  bool match = KeyMatches(current_.Key, search.Key, partial);
   return match && !BelowLow(current_.Key) ? current_.RecNo : 0;
 }
 
 bool TCdxTag::FindKey(const TIndexKeyData& key) {
+  CheckUsable();
   CheckKeyTypes(type_, key.Type);
   TIndexKeyData target(TrimKey(key.Key, Fill()), type_, key.RecNo);
   Descend([](const TCdxEntry& e, const TIndexKeyData& t, bool) { return LowerEntry(e, t); }, target,
@@ -585,9 +664,11 @@ void TCdxTag::SetRange(const TIndexKeyData& low, const TIndexKeyData& high, bool
     ClearRange();
     return;
   }
+  CheckUsable();
   if (!low.Key.empty()) CheckKeyTypes(type_, low.Type);
   if (!high.Key.empty()) CheckKeyTypes(type_, high.Type);
-  std::string lo = TrimKey(low.Key, Fill()), hi = TrimKey(high.Key, Fill());
+  std::string lo = low.Key.empty() ? std::string() : SearchKey(low);
+  std::string hi = high.Key.empty() ? std::string() : SearchKey(high);
   if (rangeSet_ && lo == low_ && hi == high_ && partialHigh == partialHigh_) return;
   rangeSet_ = true;
   low_ = lo;
@@ -771,6 +852,7 @@ bool TCdxTag::UpdateAfterAppend(uint32_t recNo) {
 }
 
 bool TCdxTag::UpdateAfterRewrite(uint32_t recNo) {
+  CheckUsable();
   if (!keyExpr_) RaiseIndexError("Cannot find index tag %s", {name_});
   bool holds = true;
   if (forExpr_) {

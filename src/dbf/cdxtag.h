@@ -11,6 +11,12 @@
 //       key may leave its entry above the highest key of the child, never below);
 //   (3) leaves may be empty after deletes; every walk passes over empty leaves.
 //
+// Tags written by other programs: a tag whose key this engine cannot evaluate or whose
+// collation is not the machine order is kept with the reason (Problem) and refuses every
+// operation with it, so that the file's other tags stay usable. Keys over fields that may
+// be null (Visual FoxPro) lead with a marker byte, 0x00 for null and 0x80 for a value;
+// such a tag is recognised by a key length one above the expression's.
+//
 // Node cache: on a file opened exclusively nobody else writes the tag's blocks, so decoded
 // nodes are kept after they leave the path (the most recently used ones, up to
 // kCachedNodes) and the next descent takes them instead of reading and decoding the block
@@ -83,6 +89,16 @@ class TCdxTag : public TIndexTag {
   // Compiles the expressions against the key source and fixes the key type by evaluating
   // the key expression on the current record.
   void Bind();
+  // Bind for a tag read from a file: a tag that this engine cannot use (a key it cannot
+  // evaluate, a collation other than the machine order) is not bound but keeps the
+  // reason, which every operation on it then raises; the other tags stay usable.
+  void BindOrMarkUnusable();
+  // Why the tag cannot be used; empty when it can.
+  const std::string& Problem() const { return problem_; }
+  // Raises Problem() when there is one.
+  void CheckUsable() const;
+  // True when the keys carry the leading null marker of fields that may be null.
+  bool NullMarker() const { return nullMarker_; }
 
   // Settings of a new tag; Build writes the header and the tree.
   void Define(const std::string& keyExpr, const std::string& forExpr, bool unique, bool descending);
@@ -158,6 +174,10 @@ class TCdxTag : public TIndexTag {
   void SplitNode(int level);
   void RaiseCorrupt(int64_t offset, const std::string& what);
   TIndexKeyData Encode(const TIndexValue& value, uint32_t recNo);
+  TIndexKeyData EncodePlain(const TIndexValue& value, uint32_t recNo);
+  std::string CollationProblem() const;
+  // A search key as the tree holds it: without trailing fill, with the null marker.
+  std::string SearchKey(const TIndexKeyData& key) const;
 
   TCdxFile& file_;
   std::string name_;
@@ -176,6 +196,9 @@ class TCdxTag : public TIndexTag {
   bool bof_ = false;
   bool eof_ = false;
   TIndexKeyData current_;
+
+  std::string problem_;      // why the tag cannot be used (BindOrMarkUnusable)
+  bool nullMarker_ = false;  // keys lead with 0x00 (null) or 0x80 (a value)
 
   bool flip_ = false;  // First works as Last
   bool rangeSet_ = false;

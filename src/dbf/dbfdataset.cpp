@@ -795,6 +795,12 @@ int TDbfDataSet::FieldNumber(const QString& fieldName) const {
   return n;
 }
 
+int TDbfDataSet::FieldWidth(const QString& fieldName) const {
+  if (!Active()) return 0;
+  const int n = H().FindField(ToStored(fieldName.trimmed()));
+  return n > 0 ? H().FieldWidth(n) : 0;
+}
+
 char TDbfDataSet::TableType(const TField& field) const {
   return H().FieldType(field.FieldNo());
 }

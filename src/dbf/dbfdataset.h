@@ -179,6 +179,8 @@ class TDbfDataSet : public TDataSet {
   void WriteMemo(const QString& fieldName, const char* buffer, int length);
   // Raw stored text of a field of the current record buffer (full width, no translation).
   QByteArray GetFieldText(const QString& fieldName);
+  // The stored width of a field (its descriptor); 0 when closed or without such a field.
+  int FieldWidth(const QString& fieldName) const;
   void SetFieldText(const QString& fieldName, const QByteArray& text);  // edit or insert state
 
   // Busy marks: while set, every operation raises "Table is busy building an index" or

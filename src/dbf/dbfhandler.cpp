@@ -819,6 +819,9 @@ void TDbfHandler::Pack() {
   // Refused before anything is closed, so a refused pack leaves the index files open.
   if (!ReadWrite() || Shared())
     RaiseDbfError("%s requires full access to file %s", {"Pack", FilePath()});
+  // Index files that could not be rebuilt afterwards refuse the pack before it starts.
+  for (auto& f : files_)
+    if (f) f->CheckTagsUsable();
   std::vector<std::string> paths;
   for (auto& f : files_)
     if (f) paths.push_back(f->Path());

@@ -102,7 +102,10 @@ bool TDbfHandler::FindEncoded(const TIndexKeyData& key, size_t prefix) {
   try {
     const char fill = KeyFill(master_->KeyType());
     const std::string search = TrimKey(key.Key, fill);
-    uint32_t r = master_->Seek(TIndexKeyData(search, master_->KeyType()), true);
+    // A descending tag lands on the first match in its own order, which for an exact
+    // search is the exact key and for a partial one the highest key that begins with it.
+    const bool partial = !master_->Descending() || prefix > 0 || !ExactFind;
+    uint32_t r = master_->Seek(TIndexKeyData(search, master_->KeyType()), partial);
     if (r == 0) {
       if (NearFind && !master_->Eof() && master_->RecNo() != 0)
         WalkTo(master_->RecNo(), TDir::Forward);

@@ -34,6 +34,38 @@ bool AcceptedVersion(uint8_t v) {
   return v == 0x03 || v == 0x04 || v == 0x30 || v == 0x83 || v == 0x8B || v == 0xF5;
 }
 
+// Version bytes of other programs of the family that this engine does not read.
+const char* ForeignVersionName(uint8_t v) {
+  switch (v) {
+    case 0x02: return "FoxBASE";
+    case 0x31: return "Visual FoxPro with an autoincrement field";
+    case 0x32: return "Visual FoxPro with varchar or varbinary fields";
+    case 0x43: return "dBase IV SQL table";
+    case 0x63: return "dBase IV SQL system table";
+    case 0x7B: return "dBase IV with memo and SQL table";
+    case 0x8C: return "dBase 7 with memo";
+    case 0x8E: return "dBase IV with SQL table";
+    case 0xB3: return "Flagship with memo";
+    case 0xCB: return "dBase IV SQL table with memo";
+    case 0xE5: return "HiPer-Six with memo";
+    case 0xF6: return "FoxPro with memo";
+    case 0xFB: return "FoxBASE";
+  }
+  return nullptr;
+}
+
+std::string HexByte(uint8_t v) {
+  static const char digits[] = "0123456789ABCDEF";
+  return std::string("0x") + digits[v >> 4] + digits[v & 15];
+}
+
+// A field name as table files hold it: printable characters, no control bytes.
+bool PlausibleName(const std::string& name) {
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
 struct TRegion {
   int64_t Offset, Length;
 };
@@ -87,7 +119,16 @@ void TDbfTable::Open(const std::string& path, bool shared, bool readWrite, const
   try {
     unsigned char h[kHeaderSize];
     ReadAt(0, h, kHeaderSize);
-    if (!AcceptedVersion(h[0])) RaiseDbfError("Table Header for %s is invalid", {path_});
+    CheckVersion(h[0]);
+    // The layout is checked before the encryption byte: a file that is no table at all
+    // must not be taken for an enciphered one.
+    if (h[15] > 1) RaiseNotATable("encryption byte " + HexByte(h[15]));
+    headerLength_ = GetLE16(h + 8);
+    recordLength_ = GetLE16(h + 10);
+    if (headerLength_ < kHeaderSize + 1)
+      RaiseDbfCorrupt(path_, 8, "header length " + std::to_string(headerLength_));
+    if (recordLength_ < 1)
+      RaiseDbfCorrupt(path_, 10, "record length " + std::to_string(recordLength_));
     if (h[15] != 0 && key.empty())
       throw EDbfEncryption(FormatDbfMessage("No Password for encrypted file %s", {path_}));
     if (h[15] == 0 && !key.empty())
@@ -97,13 +138,6 @@ void TDbfTable::Open(const std::string& path, bool shared, bool readWrite, const
       // The cipher of enciphered tables is not carried; such tables are refused.
       throw EDbfEncryption(FormatDbfMessage("No Password for encrypted file %s", {path_}));
     std::memcpy(header_, h, kHeaderSize);
-    headerLength_ = GetLE16(h + 8);
-    recordLength_ = GetLE16(h + 10);
-    int minHeader = kHeaderSize + 1 + (h[0] == 0x30 ? kArea30Size : 0);
-    if (headerLength_ < minHeader)
-      RaiseDbfCorrupt(path_, 8, "header length " + std::to_string(headerLength_));
-    if (recordLength_ < 1)
-      RaiseDbfCorrupt(path_, 10, "record length " + std::to_string(recordLength_));
     ReadDescriptors();
     recordCount_ = CountFromSize();
     alias_ = AnsiUpperCase(fs::path(path_).stem().string());
@@ -123,8 +157,25 @@ void TDbfTable::Open(const std::string& path, bool shared, bool readWrite, const
   }
 }
 
+void TDbfTable::RaiseNotATable(const std::string& why) const {
+  RaiseDbfError("File %s is not a table (%s)", {path_, why});
+}
+
+void TDbfTable::CheckVersion(uint8_t v) const {
+  if (AcceptedVersion(v)) return;
+  const char* known = ForeignVersionName(v);
+  if (!known) RaiseNotATable("version byte " + HexByte(v));
+  throw EDbfError(FormatDbfMessage("Table Header for %s is invalid", {path_}) + ": version " +
+                  HexByte(v) + " (" + known + ") is not supported");
+}
+
+// The descriptors are read up to their terminator, as far as the header reaches, whatever
+// the header length says about the area behind them: some writers leave out the 263-byte
+// area of version 0x30, others leave room after the terminator. A descriptor that makes no
+// sense refuses the file; the fields found must fit the record length (a record longer
+// than its fields is read by the fields).
 void TDbfTable::ReadDescriptors() {
-  int area = headerLength_ - kHeaderSize - 1 - (Version() == 0x30 ? kArea30Size : 0);
+  int area = headerLength_ - kHeaderSize;
   int64_t size = FileSize();
   if (size < headerLength_)
     RaiseDbfCorrupt(path_, size,
@@ -132,15 +183,25 @@ void TDbfTable::ReadDescriptors() {
   std::vector<unsigned char> d(static_cast<size_t>(area));
   if (area > 0) ReadAt(kHeaderSize, d.data(), d.size());
   fields_.clear();
+  nullFlagsField_ = 0;
   int offset = 1;
-  for (int i = 0; i + kDescriptorSize <= area; i += kDescriptorSize) {
+  int nullBit = 0;
+  bool terminated = false;
+  for (int i = 0; i < area; i += kDescriptorSize) {
     const unsigned char* p = d.data() + i;
-    if (p[0] == 0x0D) break;  // some writers leave room after the terminator
+    if (p[0] == 0x0D) {
+      terminated = true;
+      break;
+    }
+    if (i + kDescriptorSize > area) break;
     TDbfFieldDef f;
     size_t len = 0;
     while (len < 11 && p[len] != 0) ++len;
     f.Name.assign(reinterpret_cast<const char*>(p), len);
     while (!f.Name.empty() && f.Name.back() == ' ') f.Name.pop_back();
+    if (f.Name.empty() || !PlausibleName(f.Name))
+      RaiseNotATable("field descriptor " + std::to_string(i / kDescriptorSize + 1) + " at offset " +
+                     std::to_string(kHeaderSize + i));
     f.Type = static_cast<char>(AnsiUpperByte(p[11]));
     f.Width = p[16];
     f.Decimals = p[17];
@@ -150,12 +211,56 @@ void TDbfTable::ReadDescriptors() {
     }
     f.Offset = offset;
     f.Number = static_cast<int>(fields_.size()) + 1;
+    if (Version() == 0x30) {
+      f.System = (p[18] & 0x01) != 0;
+      if (p[18] & 0x02) f.NullBit = nullBit++;
+    }
+    CheckFieldType(f);
     offset += f.Width;
     if (offset > recordLength_)
       RaiseDbfCorrupt(
           path_, kHeaderSize + i,
           "field " + f.Name + " ends beyond the record length " + std::to_string(recordLength_));
     fields_.push_back(std::move(f));
+  }
+  if (!terminated && fields_.empty()) RaiseNotATable("no field descriptors");
+  for (TDbfFieldDef& f : fields_)
+    if (f.Type == '0') nullFlagsField_ = f.Number;
+}
+
+// The types this engine converts. Version 0x30 adds its binary types and the system field
+// of null flags; every other type is refused by name rather than shown as raw bytes.
+void TDbfTable::CheckFieldType(const TDbfFieldDef& f) const {
+  auto refuse = [&](const std::string& why) {
+    throw EDbfError("Table " + path_ + ": field type " + std::string(1, f.Type) +
+                    " not supported (field " + f.Name + why + ")");
+  };
+  switch (f.Type) {
+    case 'C':
+    case 'N':
+    case 'F':
+    case 'D':
+    case 'L':
+      return;
+    case 'M':
+    case 'G':
+    case 'B':
+      // Version 0x30: B is a double, M and G hold binary block numbers (or digits).
+      if (Version() != 0x30) return;
+      if (f.Type == 'B' ? f.Width == 8 : (f.Width == 4 || f.Width == 10)) return;
+      refuse(", width " + std::to_string(f.Width));
+    case 'I':
+    case 'T':
+    case 'Y':
+      if (Version() != 0x30) refuse(", in a table of version " + HexByte(Version()));
+      if (f.Width == (f.Type == 'I' ? 4 : 8)) return;
+      refuse(", width " + std::to_string(f.Width));
+    case '0':
+      if (Version() == 0x30 && f.System) return;
+      refuse("");
+    default:
+      if (static_cast<unsigned char>(f.Type) < 0x20) RaiseNotATable("field type byte of " + f.Name);
+      refuse("");
   }
 }
 
@@ -190,6 +295,7 @@ void TDbfTable::Close() {
 void TDbfTable::CloseFile() {
   if (memo_) memo_->CloseFile();
   memo_.reset();
+  memoMissing_ = false;
   TDiskFile::CloseFile();
 }
 
@@ -235,10 +341,23 @@ bool TDbfTable::HasMemoFields() const {
     case 0xF5:
       return true;
     case 0x30:
-      return (TableFlags() & 0x02) != 0;
+      // Some writers leave the flag out although the table has memo fields.
+      if (TableFlags() & 0x02) return true;
+      for (const TDbfFieldDef& f : fields_)
+        if (IsMemoType(f.Type) && f.Type != 'B') return true;
+      return false;
     default:
       return false;
   }
+}
+
+bool TDbfTable::FieldIsNull(int field, const char* record) const {
+  if (field < 1 || field > FieldCount() || nullFlagsField_ == 0) return false;
+  int bit = fields_[static_cast<size_t>(field - 1)].NullBit;
+  const TDbfFieldDef& flags = fields_[static_cast<size_t>(nullFlagsField_ - 1)];
+  if (bit < 0 || bit / 8 >= flags.Width) return false;
+  const char* r = record ? record : record_.data();
+  return (static_cast<unsigned char>(r[flags.Offset + bit / 8]) >> (bit % 8)) & 1;
 }
 
 bool TDbfTable::FieldChanged(int field) const {
@@ -447,7 +566,7 @@ void TDbfTable::FlushFile() {
 }
 
 TMemoFile* TDbfTable::Memo() {
-  if (memo_ || !HasMemoFields() || !IsOpen()) return memo_.get();
+  if (memo_ || memoMissing_ || !HasMemoFields() || !IsOpen()) return memo_.get();
   std::unique_ptr<TMemoFile> memo;
   std::string ext = ".dbt";
   switch (Version()) {
@@ -464,7 +583,12 @@ TMemoFile* TDbfTable::Memo() {
       break;
   }
   memo->SetLockProtocol(protocol_);
-  memo->OpenMemo(ChangeFileExt(path_, ext), shared_, readWrite_);
+  std::string memoPath = ChangeFileExt(path_, ext);
+  if (MissingMemoAsEmpty && !TOsFile::Exists(FindFileAnyCase(memoPath))) {
+    memoMissing_ = true;
+    return nullptr;
+  }
+  memo->OpenMemo(memoPath, shared_, readWrite_);
   memo_ = std::move(memo);
   return memo_.get();
 }

@@ -3,7 +3,8 @@
 // File header, 32 bytes, little-endian:
 //
 //   Offset Size  Content
-//   0      1     version: 0x03, 0x04, 0x30, 0x83, 0x8B, 0xF5 accepted
+//   0      1     version: 0x03, 0x04, 0x30, 0x83, 0x8B, 0xF5 accepted; a known version
+//                of another program is named in the message, anything else is no table
 //   1      3     date of the last header store: year mod 100, month, day
 //   4      4     record count (written; on reading the file size is the truth)
 //   8      2     header length = 32 x fields + 33 (+ 263 for version 0x30)
@@ -16,7 +17,10 @@
 //   28     1     flags: bit 0 own compound index, bit 1 memo file (0x30), bit 2 container
 //   29     3     zero when created; kept
 //
-// Field descriptors, 32 bytes each from offset 32, then 0x0D (and 263 bytes for 0x30):
+// Field descriptors, 32 bytes each from offset 32, then 0x0D (and 263 bytes for 0x30).
+// They are read up to the terminator within the header length, so a version 0x30 table
+// written without its 263-byte area reads all its fields; a field type this engine does
+// not convert refuses the table ("field type O not supported"):
 //
 //   Offset Size  Content
 //   0      11    name, upper case, zero-filled
@@ -24,7 +28,8 @@
 //   12     4     zero on disk (in memory: offset of the field in the record)
 //   16     1     width (C: low byte)
 //   17     1     decimals (C: high byte of the width)
-//   18     14    zero
+//   18     1     version 0x30: flags, 0x01 system field, 0x02 may be null
+//   19     13    zero
 //
 // Records start at the header length: one deletion byte (" " active, "*" deleted), then
 // the fields at fixed widths. One 0x1A follows the last record. Record n (from 1) is at
@@ -75,6 +80,10 @@ struct TDbfFieldDef {
   int Width = 0;   // full width (C fields may exceed 255)
   int Decimals = 0;
   int Number = 0;  // from 1
+  // Version 0x30: a system field (the null flags), and the bit of the null flags that
+  // marks the field's value as null (-1: the field cannot be null).
+  bool System = false;
+  int NullBit = -1;
 };
 
 // What a table tells the layers above after it wrote a record.
@@ -163,6 +172,16 @@ class TDbfTable : public TDiskFile {
 
   bool AutoFlush = false;
   bool IncludeDeleted = true;
+  // A memo file that does not exist reads as a table without memos (every memo empty)
+  // instead of raising "File %s could not be found"; MemoMissing tells that it happened.
+  // For tools that show what they can of a table; off by default.
+  bool MissingMemoAsEmpty = false;
+  bool MemoMissing() const { return memoMissing_; }
+
+  // The field holding the null flags of version 0x30 (0 when there is none), and whether
+  // field's value is null on the current record buffer (or on record, when given).
+  int NullFlagsField() const { return nullFlagsField_; }
+  bool FieldIsNull(int field, const char* record = nullptr) const;
   uint32_t UserID = 0;
 
   // The memo file, opened on first use; null when the table has none.
@@ -189,6 +208,9 @@ class TDbfTable : public TDiskFile {
 
  private:
   void ReadDescriptors();
+  void CheckVersion(uint8_t version) const;
+  void CheckFieldType(const TDbfFieldDef& field) const;
+  [[noreturn]] void RaiseNotATable(const std::string& why) const;
   uint32_t CountFromSize();
   void ReleaseAll();
 
@@ -200,6 +222,8 @@ class TDbfTable : public TDiskFile {
   TLockProtocol protocol_ = TLockProtocol::Default;
   std::string alias_;
   std::unique_ptr<TMemoFile> memo_;
+  bool memoMissing_ = false;
+  int nullFlagsField_ = 0;
 };
 
 }  // namespace hb

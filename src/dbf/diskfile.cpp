@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "dbf/dbfcommon.h"
+#include "dbf/writejournal.h"
 #include "platform/codepage.h"
 
 namespace hb {
@@ -44,6 +45,7 @@ void TDiskFile::CreateFile(const std::string& path, bool shared) {
 
 void TDiskFile::CloseFile() {
   if (!file_.IsOpen()) return;
+  if (TWriteJournal* journal = TWriteJournal::Active()) journal->FileClosed(*this);
   file_.Close();
   lockCount_ = 0;
 }
@@ -93,6 +95,8 @@ void TDiskFile::ReadAt(int64_t offset, void* buffer, size_t count) {
 }
 
 void TDiskFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
+  if (readWrite_)
+    if (TWriteJournal* journal = TWriteJournal::Active()) journal->BeforeWrite(*this, offset, count);
   if (!readWrite_ || !file_.WriteAt(offset, buffer, count))
     RaiseDbfError("Error writing to %s", {path_});
 }
@@ -112,6 +116,7 @@ void TDiskFile::RenameFile(const std::string& newPath) {
 
 void TDiskFile::TruncateFile(int64_t size) {
   if (!FullAccess()) RaiseDbfError("%s requires full access to file %s", {"Truncate", path_});
+  if (TWriteJournal* journal = TWriteJournal::Active()) journal->BeforeTruncate(*this, size);
   if (!file_.Truncate(size)) RaiseDbfError("Error in Truncate of file %s", {path_});
 }
 

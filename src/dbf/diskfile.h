@@ -11,7 +11,8 @@
 //   (3) Each unlock removes one level; the last level releases the region.
 //
 // Reads and writes transfer every byte or raise EDbfError ("Error on Read of file %s",
-// "Error writing to %s"). Failures leave the object as it was.
+// "Error writing to %s"). Failures leave the object as it was. While a write journal is
+// active (writejournal.h) every write and truncation is kept in it first.
 #pragma once
 
 #include <cstdint>
@@ -79,6 +80,8 @@ class TDiskFile {
   bool FullAccess() const { return readWrite_ && (!shared_ || WholeFileLocked()); }
 
  protected:
+  // The write journal restores bytes through the handle while the file is open.
+  friend class TWriteJournal;
   TOsFile file_;
   std::string path_;
   bool shared_ = false;

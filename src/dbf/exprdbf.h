@@ -25,6 +25,8 @@ class TExpDbfLink : public TExpRecordLink {
   bool Bof() const override { return table_.Bof(); }
   bool Eof() const override { return table_.Eof(); }
   TDbfFields& Table() const { return table_; }
+  bool FieldNullable(int field) const override;
+  bool FieldIsNull(int field) const override;
 
  protected:
   std::string ReadMemo(int field, std::string_view block) override;

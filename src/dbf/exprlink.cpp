@@ -1,6 +1,8 @@
 #include "dbf/exprlink.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "dbf/dbffields.h"
@@ -74,6 +76,42 @@ bool ParseStoredNumber(std::string_view s, double& value) {
   RaiseExprError(format, {what});
 }
 
+bool ReadBinaryField(const TExpFieldDef& f, std::string_view raw, TExpValue& value) {
+  const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+  auto le32 = [](const unsigned char* q) {
+    return uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 | uint32_t(q[3]) << 24;
+  };
+  switch (f.Type) {
+    case 'I':
+      if (raw.size() != 4) return false;
+      value.SetNumber(static_cast<int32_t>(le32(p)), etInteger);
+      return true;
+    case 'Y':
+      if (raw.size() != 8) return false;
+      value.SetNumber(
+          static_cast<double>(static_cast<int64_t>(uint64_t(le32(p)) | uint64_t(le32(p + 4)) << 32)) /
+          10000.0);
+      return true;
+    case 'B': {
+      if (raw.size() != 8) return false;
+      double d;
+      std::memcpy(&d, p, 8);
+      value.SetNumber(std::isfinite(d) ? d : 0);
+      return true;
+    }
+    case 'T': {
+      if (raw.size() != 8) return false;
+      const auto day = static_cast<int32_t>(le32(p));
+      const uint32_t ms = le32(p + 4);
+      // An empty date-time (day 0) is the empty date.
+      value.SetNumber(day <= 0 ? 0 : day + std::min<uint32_t>(ms, 86399999) / 86400000.0,
+                      etDateTime);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void TExpRecordLink::ReadField(int field, TExpValue& value) {
@@ -84,6 +122,7 @@ void TExpRecordLink::ReadField(int field, TExpValue& value) {
   }
   const TExpFieldDef& f = fields_[field - 1];
   std::string_view raw(record + f.Offset, static_cast<std::size_t>(f.Width));
+  if (f.Binary && ReadBinaryField(f, raw, value)) return;
   switch (f.Type) {
     case 'C':
       value.Type = etText;

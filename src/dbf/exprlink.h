@@ -15,6 +15,12 @@
 //   N, F        the number; blank is 0                  Number
 //   L           true for one of "TtYyJj"                Boolean
 //   M           the whole memo text (ReadMemo)          Text
+//   binary fields of version 0x30 (TExpFieldDef::Binary):
+//   I           the 4-byte integer                      Integer
+//   Y           the 8-byte integer / 10000              Number
+//   B           the 8-byte double                       Number
+//   T           julian day + milliseconds of the day    DateTime (julian day with the
+//               / 86400000                              time as the fraction)
 //   any other   the raw field text                      Memo
 //
 // TExpUserLink is the per-table part of name resolution: a registry of the table's fields,
@@ -65,6 +71,8 @@ struct TExpFieldDef {
   int Offset = 0;  // in the record; the first field is at 1, after the deletion byte
   int Width = 0;
   int Decimals = 0;
+  // Stored in binary (version 0x30 I, Y, B, T and 4-byte memo block numbers).
+  bool Binary = false;
 };
 
 class TExpRecordLink : public TExpTableLink {
@@ -99,6 +107,9 @@ class TExpRecordLink : public TExpTableLink {
   const char* Record() const { return record_; }
   // The record the fields are read from now.
   const char* CurrentRecord() const { return record_ ? record_ : DefaultRecord(); }
+  // Fields that may be null (Visual FoxPro), and whether one is null in CurrentRecord.
+  virtual bool FieldNullable(int field) const { return false; }
+  virtual bool FieldIsNull(int field) const { return false; }
   void SetPosition(int64_t recNo, bool bof = false, bool eof = false) {
     recNo_ = recNo;
     bof_ = bof;

@@ -1,6 +1,7 @@
 #include "dbf/hbdbftool.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QRegularExpression>
 #include <cstdio>
 #include <map>
@@ -28,8 +29,12 @@ const char* kUsage =
     "  dump TABLE [--deleted] [--tag NAME] [--filter EXPR]\n"
     "                                  records as tab-separated text; deleted records\n"
     "                                  only with --deleted, marked with *\n"
-    "  eval TABLE EXPR [--recno N]     value and type of EXPR per record ('-': no table)\n"
-    "  tags TABLE                      the tags of the table's .CDX file\n"
+    "  eval TABLE EXPR [--recno N] [--data FOLDER]\n"
+    "                                  value and type of EXPR per record ('-': no table);\n"
+    "                                  --data also offers the program's functions AFD and\n"
+    "                                  WEEKNRSTR over the master data in FOLDER\n"
+    "  tags TABLE                      the tags of the table's .CDX file, in the file's\n"
+    "                                  own order\n"
     "  check TABLE                     compare every tag with the keys of the records\n"
     "  seek TABLE TAG KEY [--partial]  the record number of KEY in TAG, or \"not found\";\n"
     "                                  --partial also finds keys that begin with KEY;\n"
@@ -45,6 +50,8 @@ const char* kUsage =
     "                                  exclusively)\n"
     "  --oem                           (dump, eval, seek) the table stores its texts in\n"
     "                                  code page 850, as the hour table does\n"
+    "  --no-memo                       (info, dump, eval) read a table whose memo file is\n"
+    "                                  missing, with its memos empty (a warning says so)\n"
     "Text is printed in UTF-8, read as Windows-1252 unless --oem is given.\n"
     "reindex and pack report their progress on stderr.\n"
     "Exit codes: 0 success, 1 a check found a difference or a seek found nothing,\n"
@@ -52,6 +59,13 @@ const char* kUsage =
 
 // Record text is stored in code page 850 instead of Windows-1252 (--oem).
 bool gOem = false;
+// A missing memo file reads as empty memos (--no-memo).
+bool gNoMemo = false;
+
+TDataFolderSetup& DataFolderSetup() {
+  static TDataFolderSetup setup;
+  return setup;
+}
 
 struct TUsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -103,33 +117,44 @@ const char* Flavour(uint8_t v) {
   return "unknown";
 }
 
-// The value of one field for the dump.
+// A stored date for the dump: "yyyy-mm-dd" when it holds one; an empty date (spaces,
+// zero bytes, "00000000") as nothing; anything else as the stored text, so that a damaged
+// date is never shown as another date.
+std::string DateText(const std::string& raw) {
+  if (raw.find_first_not_of(std::string(" \0", 2)) == std::string::npos || raw == "00000000")
+    return {};
+  if (raw.size() == 8 && raw.find_first_not_of("0123456789") == std::string::npos) {
+    int y = std::stoi(raw.substr(0, 4)), m = std::stoi(raw.substr(4, 2)),
+        d = std::stoi(raw.substr(6, 2));
+    if (ValidDate(y, m, d)) return raw.substr(0, 4) + "-" + raw.substr(4, 2) + "-" + raw.substr(6, 2);
+  }
+  return raw;
+}
+
+std::string DateTimeText(double v) {
+  std::string d = IsoDate(static_cast<int64_t>(v));
+  if (d.empty()) return {};
+  int s = static_cast<int>((v - static_cast<int64_t>(v)) * 86400000.0 + 0.5) / 1000;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+  return d + buf;
+}
+
+// The value of one field for the dump; a null value (Visual FoxPro) is empty.
 std::string FieldText(TDbfFields& t, const TDbfFieldDef& f) {
+  if (t.FieldIsNull(f.Number)) return {};
   std::string raw = t.ReadRaw(f.Number);
   bool binary30 = t.Version() == 0x30 &&
                   (f.Type == 'I' || f.Type == 'T' || f.Type == 'Y' || f.Type == 'B');
   if (binary30) {
-    if (f.Type == 'T') {
-      double v = t.ReadNumber(f.Number);
-      std::string d = IsoDate(static_cast<int64_t>(v));
-      if (d.empty()) return {};
-      int ms = static_cast<int>((v - static_cast<int64_t>(v)) * 86400000.0 + 0.5) / 1000;
-      char buf[16];
-      std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", ms / 3600, ms / 60 % 60, ms % 60);
-      return d + buf;
-    }
-    if (f.Type == 'B') return NumberText(t.ReadNumber(f.Number));
-    return t.ReadText(f.Number);
+    if (f.Type == 'T') return DateTimeText(t.ReadNumber(f.Number));
+    return NumberText(t.ReadNumber(f.Number));
   }
   switch (f.Type) {
     case 'C':
       return Trimmed(raw, false);
-    case 'D': {
-      std::string s = Trimmed(raw, true);
-      if (s.size() == 8 && s != "00000000")
-        return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2);
-      return s == "00000000" ? std::string() : s;
-    }
+    case 'D':
+      return DateText(raw);
     case 'L': {
       char c = raw.empty() ? ' ' : raw[0];
       if (std::string("TtYyJj").find(c) != std::string::npos) return "T";
@@ -145,6 +170,14 @@ std::string FieldText(TDbfFields& t, const TDbfFieldDef& f) {
   }
 }
 
+// The fields a dump shows: the system field of null flags is left out.
+std::vector<TDbfFieldDef> ShownFields(const TDbfFields& t) {
+  std::vector<TDbfFieldDef> out;
+  for (const TDbfFieldDef& f : t.Fields())
+    if (!f.System) out.push_back(f);
+  return out;
+}
+
 std::string ValueText(const TExpValue& v) {
   switch (v.Type) {
     case etText:
@@ -156,7 +189,7 @@ std::string ValueText(const TExpValue& v) {
     case etDate:
       return IsoDate(v.Num);
     case etDateTime:
-      return NumberText(v.Num);
+      return DateTimeText(v.Num);
     case etBoolean:
       return v.Bool ? ".T." : ".F.";
   }
@@ -169,6 +202,7 @@ struct TOpenTable {
   std::unique_ptr<TCdxFile> Index;
 
   explicit TOpenTable(const QString& path) {
+    Table.MissingMemoAsEmpty = gNoMemo;
     Table.Open(path.toStdString(), true, false);
   }
   std::string IndexPath() {
@@ -185,7 +219,14 @@ struct TOpenTable {
   }
 };
 
-int Info(const QString& path, QTextStream& out) {
+// The warning of --no-memo when the memo file was found missing.
+void MemoWarning(TDbfFields& t, QTextStream& err) {
+  if (!t.MemoMissing()) return;
+  err << "hbdbf: warning: the memo file of " << QString::fromStdString(t.FilePath())
+      << " is missing; memos are shown empty\n";
+}
+
+int Info(const QString& path, QTextStream& out, QTextStream& err) {
   TOpenTable o(path);
   TDbfFields& t = o.Table;
   const unsigned char* h = t.HeaderImage();
@@ -195,19 +236,36 @@ int Info(const QString& path, QTextStream& out) {
   out << "Flavour:        " << Flavour(t.Version()) << "\n";
   out << "Last update:    " << QString::asprintf("%02d-%02d-%02d", h[1], h[2], h[3]) << "\n";
   out << "Records:        " << t.RecordCount() << "\n";
+  // The engine counts by the file size; a header that says otherwise is shown beside it.
+  uint32_t headerCount = GetLE32(h + 4);
+  if (headerCount != t.RecordCount())
+    out << "Header count:   " << headerCount << " (the file size holds " << t.RecordCount()
+        << " records)\n";
   out << "Header length:  " << t.HeaderLength() << "\n";
   out << "Record length:  " << t.RecordLength() << "\n";
+  int covered = 1;
+  for (const TDbfFieldDef& f : t.Fields()) covered += f.Width;
+  if (covered < t.RecordLength())
+    out << "Note:           the fields cover " << covered << " of the " << t.RecordLength()
+        << " bytes of a record; the rest is not shown\n";
   out << "Fields:         " << t.FieldCount() << "\n";
-  for (const TDbfFieldDef& f : t.Fields())
+  for (const TDbfFieldDef& f : t.Fields()) {
     out << "  " << QString::fromStdString(f.Name).leftJustified(11) << f.Type << " "
         << QString::number(f.Width).rightJustified(5) << " "
-        << QString::number(f.Decimals).rightJustified(3) << "\n";
+        << QString::number(f.Decimals).rightJustified(3);
+    if (f.NullBit >= 0) out << "  null allowed";
+    if (f.System) out << "  system";
+    out << "\n";
+  }
   int rc = 0;
   if (t.HasMemoFields()) {
     try {
       TMemoFile* m = t.Memo();
-      out << "Memo file:      " << QString::fromStdString(m->FilePath()) << " (block size "
-          << m->BlockSize() << ")\n";
+      if (m)
+        out << "Memo file:      " << QString::fromStdString(m->FilePath()) << " (block size "
+            << m->BlockSize() << ")\n";
+      else
+        out << "Memo file:      missing (memos shown empty)\n";
     } catch (const EDbfError& e) {
       out << "Memo file:      missing (" << QString::fromStdString(e.what()) << ")\n";
       rc = 1;
@@ -216,17 +274,31 @@ int Info(const QString& path, QTextStream& out) {
     out << "Memo file:      none\n";
   }
   if (o.HasIndex()) {
-    TCdxFile& x = o.OpenIndex();
-    out << "Index file:     " << QString::fromStdString(x.Path()) << " (" << x.TagCount()
-        << " tags)\n";
+    try {
+      TCdxFile& x = o.OpenIndex();
+      int unusable = 0;
+      for (int i = 0; i < x.TagCount(); ++i)
+        if (!static_cast<TCdxTag*>(x.Tag(i))->Problem().empty()) ++unusable;
+      out << "Index file:     " << QString::fromStdString(x.Path()) << " (" << x.TagCount()
+          << " tags" << (unusable ? QString(", %1 unusable").arg(unusable) : QString()) << ")\n";
+      for (int i = 0; i < x.TagCount(); ++i) {
+        const std::string& problem = static_cast<TCdxTag*>(x.Tag(i))->Problem();
+        if (!problem.empty()) out << "  " << Show(problem) << "\n";
+      }
+    } catch (const EDbfError& e) {
+      out << "Index file:     " << QString::fromStdString(o.IndexPath()) << " (unreadable: "
+          << Show(e.what()) << ")\n";
+      rc = 1;
+    }
   } else {
     out << "Index file:     none\n";
   }
+  MemoWarning(t, err);
   return rc;
 }
 
 int Dump(const QString& path, bool deleted, const QString& tag, const QString& filter,
-         QTextStream& out) {
+         QTextStream& out, QTextStream& err) {
   TOpenTable o(path);
   TDbfFields& t = o.Table;
   TExpDbfLink link(t);
@@ -238,8 +310,9 @@ int Dump(const QString& path, bool deleted, const QString& tag, const QString& f
     order = o.OpenIndex().FindTag(QStringToAnsi(tag));
     if (!order) throw EDbfError("Tag " + QStringToAnsi(tag) + " not found in " + o.IndexPath());
   }
+  const std::vector<TDbfFieldDef> shown = ShownFields(t);
   out << "RECNO\tDEL";
-  for (const TDbfFieldDef& f : t.Fields()) out << "\t" << AnsiToQString(f.Name);
+  for (const TDbfFieldDef& f : shown) out << "\t" << AnsiToQString(f.Name);
   out << "\n";
   auto one = [&](uint32_t r) {
     t.GotoRecord(r);
@@ -251,7 +324,7 @@ int Dump(const QString& path, bool deleted, const QString& tag, const QString& f
       if (!v.Bool) return;
     }
     out << r << "\t" << (t.Deleted() ? "*" : "");
-    for (const TDbfFieldDef& f : t.Fields()) out << "\t" << Show(FieldText(t, f));
+    for (const TDbfFieldDef& f : shown) out << "\t" << Show(FieldText(t, f));
     out << "\n";
   };
   if (order) {
@@ -259,11 +332,18 @@ int Dump(const QString& path, bool deleted, const QString& tag, const QString& f
   } else {
     for (uint32_t r = 1; r <= t.RecordCount(); ++r) one(r);
   }
+  MemoWarning(t, err);
   return 0;
 }
 
-int Eval(const QString& path, const QString& expr, long recno, QTextStream& out) {
+int Eval(const QString& path, const QString& expr, long recno, const QString& data,
+         QTextStream& out, QTextStream& err) {
   TExpValue v;
+  if (!data.isEmpty()) {
+    if (!DataFolderSetup())
+      throw EDbfError("--data: the program's functions are not part of this build");
+    DataFolderSetup()(data.toStdString());
+  }
   if (path == "-") {
     TExpHandler h(nullptr, QStringToAnsi(expr));
     h.EvaluateValue(v);
@@ -287,31 +367,59 @@ int Eval(const QString& path, const QString& expr, long recno, QTextStream& out)
     h.EvaluateValue(v);
     out << r << "\t" << Show(ValueText(v)) << "\t" << ExpTypeName(v.Type) << "\n";
   }
+  MemoWarning(t, err);
   return 0;
 }
 
-int Tags(const QString& path, QTextStream& out) {
+// Tags in the file's own order: the order their headers were written in, as the program
+// that made the file numbers them (the directory itself keeps them sorted by name). A tag
+// that cannot be used is listed with "?" as its type and its reason on stderr.
+int Tags(const QString& path, QTextStream& out, QTextStream& err) {
   TOpenTable o(path);
   TCdxFile& x = o.OpenIndex();
+  std::vector<TCdxTag*> tags;
+  for (int i = 0; i < x.TagCount(); ++i) tags.push_back(static_cast<TCdxTag*>(x.Tag(i)));
+  std::stable_sort(tags.begin(), tags.end(),
+                   [](TCdxTag* a, TCdxTag* b) { return a->HeaderOffset() < b->HeaderOffset(); });
   out << "TAG\tKEY\tFOR\tTYPE\tLENGTH\tFLAGS\tKEYS\n";
-  for (int i = 0; i < x.TagCount(); ++i) {
-    auto* tag = static_cast<TCdxTag*>(x.Tag(i));
+  for (TCdxTag* tag : tags) {
     QStringList flags;
     if (tag->Unique()) flags << "unique";
     if (tag->Descending()) flags << "descending";
+    if (tag->NullMarker()) flags << "nullable";
+    bool usable = tag->Problem().empty();
+    if (!usable) flags << "unusable";
+    // The entries of an unusable tag are counted when its tree can be walked at all.
+    QString count = "?";
+    if (usable) {
+      count = QString::number(tag->AllKeys().size());
+    } else {
+      try {
+        count = QString::number(tag->AllKeys().size());
+      } catch (const EDbfError&) {
+      }
+    }
     out << AnsiToQString(tag->Name()) << "\t" << Show(tag->KeyExpression()) << "\t"
-        << Show(tag->ForExpression()) << "\t" << char(tag->KeyType()) << "\t" << tag->KeyLength()
-        << "\t" << (flags.isEmpty() ? QString("-") : flags.join(",")) << "\t"
-        << tag->AllKeys().size() << "\n";
+        << Show(tag->ForExpression()) << "\t" << (usable ? QString(QChar(char(tag->KeyType()))) : "?")
+        << "\t" << tag->KeyLength() << "\t" << (flags.isEmpty() ? QString("-") : flags.join(","))
+        << "\t" << count << "\n";
+    if (!usable) err << "hbdbf: " << Show(tag->Problem()) << "\n";
   }
   return 0;
 }
 
-// A key as text for messages: character keys as they are, numbers and dates as values.
+// A key as text for messages: character keys as they are, numbers and dates as values;
+// the null marker of a tag over fields that may be null as "null" or left out.
 std::string KeyText(const TIndexKeyData& k) {
   if (k.Type == TIndexKeyType::Character) return "\"" + k.Key + "\"";
   if (k.Type == TIndexKeyType::Date) return IsoDate(k.Number());
   return NumberText(k.Number());
+}
+
+std::string TagKeyText(const TCdxTag& tag, const TIndexKeyData& k) {
+  if (!tag.NullMarker() || k.Key.empty()) return KeyText(k);
+  if (k.Key[0] == '\0') return "null";
+  return KeyText(TIndexKeyData(k.Key.substr(1), k.Type, k.RecNo));
 }
 
 int Check(const QString& path, QTextStream& out) {
@@ -320,7 +428,19 @@ int Check(const QString& path, QTextStream& out) {
   std::vector<TTagDifference> differences = CompareTagsWithRecords(o.Table, x);
   for (const TTagDifference& d : differences)
     out << AnsiToQString(d.Tag) << ": " << Show(d.What) << "\n";
-  if (differences.empty()) out << "OK: " << x.TagCount() << " tags match the table\n";
+  // A tag this engine cannot use is named, but is no difference found.
+  int unusable = 0;
+  for (int i = 0; i < x.TagCount(); ++i) {
+    auto* tag = static_cast<TCdxTag*>(x.Tag(i));
+    if (tag->Problem().empty()) continue;
+    ++unusable;
+    out << AnsiToQString(tag->Name()) << ": not checked: " << Show(tag->Problem()) << "\n";
+  }
+  if (differences.empty()) {
+    out << "OK: " << x.TagCount() - unusable << " tags match the table";
+    if (unusable) out << ", " << unusable << " not checked";
+    out << "\n";
+  }
   return differences.empty() ? 0 : 1;
 }
 
@@ -561,13 +681,19 @@ int Index(const QString& path, const QString& tag, const QString& expr, const QS
 
 }  // namespace
 
+void SetDataFolderSetup(TDataFolderSetup setup) {
+  DataFolderSetup() = std::move(setup);
+}
+
 // A unique tag holds one record per distinct key, so there only the keys are compared and
 // each entry's record must give its key.
 std::vector<TTagDifference> CompareTagsWithRecords(TDbfFields& table, TCdxFile& index) {
   std::vector<TTagDifference> out;
   for (int i = 0; i < index.TagCount(); ++i) {
     auto* tag = static_cast<TCdxTag*>(index.Tag(i));
+    if (!tag->Problem().empty()) continue;  // the caller names it
     auto report = [&](const std::string& what) { out.push_back({tag->Name(), what}); };
+    auto KeyText = [&](const TIndexKeyData& k) { return TagKeyText(*tag, k); };
     std::map<uint32_t, std::string> computed;  // record -> key bytes
     std::map<std::string, uint32_t> firstOfKey;
     for (uint32_t r = 1; r <= table.RecordCount(); ++r) {
@@ -620,7 +746,8 @@ int RunDbfTool(const QStringList& args, QTextStream& out, QTextStream& err) {
     bool deleted = false, partial = false, unique = false, descending = false;
     QString forExpr;
     gOem = false;
-    QString tag, filter;
+    gNoMemo = false;
+    QString tag, filter, data;
     long recno = -1;
     for (int i = 1; i < args.size(); ++i) {
       const QString& a = args[i];
@@ -636,6 +763,9 @@ int RunDbfTool(const QStringList& args, QTextStream& out, QTextStream& err) {
       else if (a == "--for" && cmd == "index") forExpr = value();
       else if (a == "--tag" && cmd == "dump") tag = value();
       else if (a == "--filter" && cmd == "dump") filter = value();
+      else if (a == "--no-memo" && (cmd == "info" || cmd == "dump" || cmd == "eval"))
+        gNoMemo = true;
+      else if (a == "--data" && cmd == "eval") data = value();
       else if (a == "--recno" && cmd == "eval") {
         bool ok = false;
         recno = value().toLong(&ok);
@@ -652,16 +782,16 @@ int RunDbfTool(const QStringList& args, QTextStream& out, QTextStream& err) {
                                              : want == 3   ? " needs a table, a tag and a key"
                                              : want == 2 ? " needs a table and an expression"
                                                          : " needs one table"));
-    if (cmd == "info") return Info(pos[0], out);
-    if (cmd == "dump") return Dump(pos[0], deleted, tag, filter, out);
-    if (cmd == "eval") return Eval(pos[0], pos[1], recno, out);
+    if (cmd == "info") return Info(pos[0], out, err);
+    if (cmd == "dump") return Dump(pos[0], deleted, tag, filter, out, err);
+    if (cmd == "eval") return Eval(pos[0], pos[1], recno, data, out, err);
     if (cmd == "check") return Check(pos[0], out);
     if (cmd == "reindex") return Reindex(pos[0], out, err);
     if (cmd == "pack") return Pack(pos[0], out, err);
     if (cmd == "seek") return Seek(pos[0], pos[1], pos[2], partial, out);
     if (cmd == "index")
       return Index(pos[0], pos[1], pos[2], forExpr, unique, descending, out, err);
-    return Tags(pos[0], out);
+    return Tags(pos[0], out, err);
   } catch (const TUsageError& e) {
     err << "hbdbf: " << e.what() << "\n" << kUsage;
   } catch (const std::exception& e) {

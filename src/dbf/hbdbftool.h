@@ -2,7 +2,7 @@
 //
 //   hbdbf info TABLE                       header, fields, memo and index file
 //   hbdbf dump TABLE [--deleted] [--tag NAME] [--filter EXPR]
-//   hbdbf eval TABLE|- EXPR [--recno N]
+//   hbdbf eval TABLE|- EXPR [--recno N] [--data FOLDER]
 //   hbdbf tags TABLE
 //   hbdbf check TABLE                      every tag against the keys of the records
 //   hbdbf seek TABLE TAG KEY [--partial]   the record number of a key, or "not found"
@@ -19,6 +19,7 @@
 
 #include <QStringList>
 #include <QTextStream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,12 @@ struct TTagDifference {
 std::vector<TTagDifference> CompareTagsWithRecords(TDbfFields& table, TCdxFile& index);
 
 int RunDbfTool(const QStringList& args, QTextStream& out, QTextStream& err);
+
+// What `eval --data FOLDER` does before it evaluates: make the program's own functions
+// (AFD, WEEKNRSTR) available over the master data in FOLDER, raising EDbfError when it
+// cannot. The engine knows nothing of the program; the hbdbf program installs the data
+// layer's registration here. Without it, --data is refused.
+using TDataFolderSetup = std::function<void(const std::string& folder)>;
+void SetDataFolderSetup(TDataFolderSetup setup);
 
 }  // namespace hb

@@ -1,5 +1,7 @@
 #include "dbf/indexexprsource.h"
 
+#include <vector>
+
 #include "dbf/dbvariant.h"
 #include "dbf/exprhandler.h"
 
@@ -9,15 +11,25 @@ namespace {
 class TCompiledKey : public TIndexExpression {
  public:
   TCompiledKey(TIndexRecordSource& source, TExpUserLink* link, const std::string& text)
-      : source_(source), handler_(link, text) {}
+      : source_(source), handler_(link, text) {
+    for (const std::string& name : handler_.FieldNames()) {
+      std::string plain = name.substr(name.find('.') == std::string::npos ? 0 : name.find('.') + 1);
+      int field = source_.Link().FieldNumber(plain);
+      if (field > 0 && source_.Link().FieldNullable(field)) nullable_.push_back(field);
+    }
+  }
+
+  bool UsesNullable() const override { return !nullable_.empty(); }
 
   TIndexValue Evaluate(bool beforeImage) override {
     TDbVariant v;
+    TIndexValue out;
     if (beforeImage) {
       // Point the fields at the before-image for this one evaluation.
       source_.Link().SetRecord(source_.BeforeImage());
       try {
         handler_.Evaluate(v);
+        out.Null = AnyNull();
       } catch (...) {
         source_.Link().SetRecord(source_.Buffer());
         throw;
@@ -25,8 +37,8 @@ class TCompiledKey : public TIndexExpression {
       source_.Link().SetRecord(source_.Buffer());
     } else {
       handler_.Evaluate(v);
+      out.Null = AnyNull();
     }
-    TIndexValue out;
     switch (v.Kind()) {
       case TDbVariant::dvText:
       case TDbVariant::dvRaw:
@@ -52,8 +64,15 @@ class TCompiledKey : public TIndexExpression {
   }
 
  private:
+  bool AnyNull() const {
+    for (int f : nullable_)
+      if (source_.Link().FieldIsNull(f)) return true;
+    return false;
+  }
+
   TIndexRecordSource& source_;
   TExpHandler handler_;
+  std::vector<int> nullable_;  // fields of the expression that may be null
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ struct TIndexValue {
   std::string Text;   // Text (also the text of a memo)
   double Number = 0;  // Number; Date as the julian day number
   bool Logical = false;
+  bool Null = false;  // a field of the expression that may be null is null
 };
 
 class TIndexExpression {
@@ -28,6 +29,8 @@ class TIndexExpression {
   // Evaluates on the record buffer, or on the before-image: the record as it was last read
   // from or written to the file, before the changes now being written.
   virtual TIndexValue Evaluate(bool beforeImage) = 0;
+  // Whether the expression reads a field that may be null (Visual FoxPro).
+  virtual bool UsesNullable() const { return false; }
 };
 
 class TIndexKeySource {

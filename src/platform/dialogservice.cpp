@@ -2,14 +2,22 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGridLayout>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
@@ -214,7 +222,139 @@ class TScreenDialogs : public TDialogService {
     return ok;
   }
 
+  bool SelectFolder(const QString& title, QString& value) override {
+    if (Headless()) {
+      ReportHeadless(TDialogKind::FolderDialog, title, value);
+      return false;
+    }
+    const QString chosen =
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, value);
+    if (chosen.isEmpty()) return false;
+    value = QDir::toNativeSeparators(chosen);
+    return true;
+  }
+
+  bool SelectFile(const QString& title, const QString& filter, QString& value) override {
+    if (Headless()) {
+      ReportHeadless(TDialogKind::FileDialog, title, value);
+      return false;
+    }
+    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
+                                                        value, NameFiltersOf(filter).join(";;"));
+    if (chosen.isEmpty()) return false;
+    value = QDir::toNativeSeparators(chosen);
+    return true;
+  }
+
+  bool SelectPicture(const QString& title, const QString& filter, const QString& defaultName,
+                     const QString& defaultExt, QString& value) override {
+    if (Headless()) {
+      ReportHeadless(TDialogKind::PictureDialog, title, value);
+      return false;
+    }
+    // Qt's own file dialog, so that a preview can stand beside the file list.
+    QFileDialog dlg(QApplication::activeWindow(), title);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilters(NameFiltersOf(filter));
+    dlg.setDefaultSuffix(defaultExt);
+    if (value.isEmpty()) {
+      dlg.selectFile(defaultName);
+    } else {
+      dlg.setDirectory(QFileInfo(value).absolutePath());
+      dlg.selectFile(value);
+    }
+    auto* preview = new QLabel(&dlg);
+    preview->setObjectName("lblPreview");
+    preview->setFixedSize(160, 160);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) {
+      grid->addWidget(preview, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
+    }
+    auto showPreview = [preview](const QString& path) {
+      const QPixmap picture(path);
+      if (picture.isNull()) {
+        preview->setText(Tr("(geen voorbeeld)"));
+      } else {
+        preview->setPixmap(picture.scaled(preview->size() - QSize(4, 4), Qt::KeepAspectRatio,
+                                          Qt::SmoothTransformation));
+      }
+    };
+    // The preselected file is shown at once; the dialog reports only later moves.
+    showPreview(value);
+    QObject::connect(&dlg, &QFileDialog::currentChanged, preview, showPreview);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+    value = QDir::toNativeSeparators(dlg.selectedFiles().first());
+    return true;
+  }
+
+  bool OpenFileName(const TFileDialogOptions& options, QString& fileName) override {
+    return FileDialog(TDialogKind::OpenFile, QFileDialog::AcceptOpen, options, fileName);
+  }
+
+  bool SaveFileName(const TFileDialogOptions& options, QString& fileName) override {
+    return FileDialog(TDialogKind::SaveFile, QFileDialog::AcceptSave, options, fileName);
+  }
+
+  bool PrintDialog(QPrinter& printer, TPrintRange& range) override {
+    if (Headless()) {
+      ReportHeadless(TDialogKind::Print, Tr("Afdrukken"), {});
+      return false;
+    }
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setMinMax(range.MinPage, range.MaxPage);
+    dialog.setFromTo(range.MinPage, range.MaxPage);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    range.PageRange = printer.printRange() == QPrinter::PageRange;
+    range.FromPage = range.PageRange ? printer.fromPage() : range.MinPage;
+    range.ToPage = range.PageRange ? printer.toPage() : range.MaxPage;
+    return true;
+  }
+
+  bool FontDialog(const QString& title, QFont& font, int minSize, int maxSize) override {
+    if (Headless()) {
+      ReportHeadless(TDialogKind::Font, title, font.family());
+      return false;
+    }
+    bool ok = false;
+    QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow(), title);
+    if (!ok) return false;
+    if (chosen.pointSize() < minSize) chosen.setPointSize(minSize);
+    if (maxSize > 0 && chosen.pointSize() > maxSize) chosen.setPointSize(maxSize);
+    font = chosen;
+    return true;
+  }
+
  private:
+  bool FileDialog(TDialogKind kind, QFileDialog::AcceptMode mode,
+                  const TFileDialogOptions& options, QString& fileName) {
+    if (Headless()) {
+      ReportHeadless(kind, options.Title, options.FileName);
+      return false;
+    }
+    QFileDialog dialog(QApplication::activeWindow(), options.Title, options.Folder);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    const QStringList filters = FileDialogFilters(options.Filter);
+    if (!filters.isEmpty()) {
+      dialog.setNameFilters(filters);
+      const int index = options.FilterIndex - 1;
+      if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters.at(index));
+    }
+    if (!options.DefaultExt.isEmpty()) dialog.setDefaultSuffix(options.DefaultExt);
+    if (!options.OverwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!options.FileName.isEmpty()) dialog.selectFile(options.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    fileName = WithDefaultExt(dialog.selectedFiles().first(), options.DefaultExt);
+    return true;
+  }
+
   void Box(TDialogKind kind, QMessageBox::Icon icon, const QString& title, const QString& text) {
     if (Headless()) {
       ReportHeadless(kind, title, text);
@@ -263,6 +403,20 @@ QString DialogKindName(TDialogKind kind) {
       return "yesnoalways";
     case TDialogKind::InputText:
       return "input";
+    case TDialogKind::FolderDialog:
+      return "folder";
+    case TDialogKind::FileDialog:
+      return "file";
+    case TDialogKind::PictureDialog:
+      return "picture";
+    case TDialogKind::OpenFile:
+      return "openfile";
+    case TDialogKind::SaveFile:
+      return "savefile";
+    case TDialogKind::Print:
+      return "print";
+    case TDialogKind::Font:
+      return "font";
   }
   return "dialog";
 }
@@ -283,10 +437,48 @@ QSize ConfirmDialogSize(const QString& question) {
   return dlg.size();
 }
 
+QStringList NameFiltersOf(const QString& filter) {
+  QStringList result;
+  const QStringList parts = filter.split('|');
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i].trimmed();
+    // A description that names its patterns already ("All (*.bmp;*.ico)") loses them here:
+    // they are added again below in the form Qt reads.
+    if (description.endsWith(')') && description.contains('(')) {
+      description = description.left(description.lastIndexOf('(')).trimmed();
+    }
+    QStringList patterns;
+    for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+      patterns << p.trimmed();
+    }
+    result << description + " (" + patterns.join(' ') + ")";
+  }
+  return result;
+}
+
 int ConfirmClientWidth(int labelLeft, int labelWidth, int yesWidth, int noWidth) {
   int width = yesWidth + noWidth + 30;
   int byLabel = 2 * labelLeft + labelWidth;
   return byLabel > width ? byLabel : width;
+}
+
+QString WithDefaultExt(const QString& fileName, const QString& defaultExt) {
+  if (fileName.isEmpty() || defaultExt.isEmpty()) return fileName;
+  if (!QFileInfo(fileName).suffix().isEmpty()) return fileName;
+  QString ext = defaultExt;
+  if (ext.startsWith('.')) ext.remove(0, 1);
+  return fileName.endsWith('.') ? fileName + ext : fileName + '.' + ext;
+}
+
+QStringList FileDialogFilters(const QString& filter) {
+  QStringList result;
+  const QStringList parts = filter.split('|');
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts.at(i + 1);
+    patterns.replace(';', ' ');
+    result.append(parts.at(i) + " (" + patterns + ")");
+  }
+  return result;
 }
 
 // ---- TScriptedDialogs ----
@@ -305,6 +497,23 @@ void TScriptedDialogs::Queue(TDialogAnswer answer) {
 
 void TScriptedDialogs::QueueText(const QString& text) {
   answers_.append({TDialogAnswer::Ok, text, true});
+}
+
+void TScriptedDialogs::QueuePrintRange(int fromPage, int toPage) {
+  TQueued q;
+  q.answer = TDialogAnswer::Ok;
+  q.hasRange = true;
+  q.fromPage = fromPage;
+  q.toPage = toPage;
+  answers_.append(q);
+}
+
+void TScriptedDialogs::QueueFont(const QFont& font) {
+  TQueued q;
+  q.answer = TDialogAnswer::Ok;
+  q.hasFont = true;
+  q.font = font;
+  answers_.append(q);
 }
 
 void TScriptedDialogs::QueueScript(const QString& answers) {
@@ -416,6 +625,79 @@ bool TScriptedDialogs::InputText(const QString& title, const QString& prompt, QS
   if (!Take(a)) return false;
   if (a.answer != TDialogAnswer::Ok && a.answer != TDialogAnswer::Yes) return false;
   if (a.hasText) value = a.text;
+  return true;
+}
+
+bool TScriptedDialogs::TakeChoice(TDialogKind kind, const QString& title, QString& value) {
+  Record(kind, title, value, false);
+  TQueued a;
+  if (!Take(a)) return false;
+  if (a.answer != TDialogAnswer::Ok && a.answer != TDialogAnswer::Yes) return false;
+  if (a.hasText) value = a.text;
+  return true;
+}
+
+bool TScriptedDialogs::SelectFolder(const QString& title, QString& value) {
+  return TakeChoice(TDialogKind::FolderDialog, title, value);
+}
+
+bool TScriptedDialogs::SelectFile(const QString& title, const QString&, QString& value) {
+  return TakeChoice(TDialogKind::FileDialog, title, value);
+}
+
+bool TScriptedDialogs::SelectPicture(const QString& title, const QString&, const QString&,
+                                     const QString&, QString& value) {
+  return TakeChoice(TDialogKind::PictureDialog, title, value);
+}
+
+bool TScriptedDialogs::FileAnswer(TDialogKind kind, const TFileDialogOptions& options,
+                                  QString& fileName) {
+  lastFile_ = options;
+  QString start = options.FileName;
+  if (!options.Folder.isEmpty() && !start.isEmpty() && QFileInfo(start).isRelative())
+    start = QDir(options.Folder).filePath(start);
+  Record(kind, options.Title, start.isEmpty() ? options.Folder : start, false);
+  TQueued a;
+  if (!Take(a) || !a.hasText || a.text.isEmpty()) return false;
+  fileName = WithDefaultExt(a.text, options.DefaultExt);
+  return true;
+}
+
+bool TScriptedDialogs::OpenFileName(const TFileDialogOptions& options, QString& fileName) {
+  return FileAnswer(TDialogKind::OpenFile, options, fileName);
+}
+
+bool TScriptedDialogs::SaveFileName(const TFileDialogOptions& options, QString& fileName) {
+  return FileAnswer(TDialogKind::SaveFile, options, fileName);
+}
+
+bool TScriptedDialogs::PrintDialog(QPrinter&, TPrintRange& range) {
+  lastRange_ = range;
+  Record(TDialogKind::Print, QCoreApplication::translate("TDialogService", "Afdrukken"),
+         QString("%1-%2").arg(range.MinPage).arg(range.MaxPage), false);
+  TQueued a;
+  if (!Take(a)) return false;
+  if (a.hasRange) {
+    range.PageRange = true;
+    range.FromPage = a.fromPage;
+    range.ToPage = a.toPage;
+    return true;
+  }
+  if (a.answer != TDialogAnswer::Ok && a.answer != TDialogAnswer::Yes) return false;
+  range.PageRange = false;
+  range.FromPage = range.MinPage;
+  range.ToPage = range.MaxPage;
+  return true;
+}
+
+bool TScriptedDialogs::FontDialog(const QString& title, QFont& font, int minSize, int maxSize) {
+  Record(TDialogKind::Font, title, QString("%1 %2").arg(font.family()).arg(font.pointSize()),
+         false);
+  TQueued a;
+  if (!Take(a) || !a.hasFont) return false;
+  font = a.font;
+  if (font.pointSize() < minSize) font.setPointSize(minSize);
+  if (maxSize > 0 && font.pointSize() > maxSize) font.setPointSize(maxSize);
   return true;
 }
 

@@ -22,9 +22,13 @@
 // so whole-program runs can be steered and checked.
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
+
+class QPrinter;
 
 namespace hb {
 
@@ -38,7 +42,36 @@ enum class TDialogKind {
   QuestionCancel,  // Yes / No / Cancel message box
   Confirm,         // the program's confirmation dialog (title "Bevestiging"), Ja / Nee
   YesNoAlways,     // Ja / Nee / Altijd Ja / Altijd Nee; closing the window cancels
-  InputText        // one line of text, OK / Cancel
+  InputText,       // one line of text, OK / Cancel
+  FolderDialog,    // choose a folder
+  FileDialog,      // choose an existing file
+  PictureDialog,   // choose a picture file, with a preview
+  OpenFile,        // file open dialog
+  SaveFile,        // file save dialog
+  Print,           // print dialog with page range
+  Font             // font dialog
+};
+
+// What a file dialog starts with. Filter lists description and pattern pairs separated by "|":
+// "Tekstbestand|*.txt|Alle bestanden|*.*"; FilterIndex counts those pairs from 1.
+struct TFileDialogOptions {
+  QString Title;
+  QString Folder;      // start folder; empty: the current one
+  QString FileName;    // proposed name
+  QString Filter;
+  int FilterIndex = 1;
+  QString DefaultExt;  // added (with a dot) to a chosen name without extension: "txt"
+  bool OverwritePrompt = false;  // save: ask before replacing an existing file
+};
+
+// The page range of a print dialog: pages MinPage..MaxPage may be chosen; on OK PageRange tells
+// whether the user chose a range, FromPage..ToPage holds it (else the whole range).
+struct TPrintRange {
+  int MinPage = 1;
+  int MaxPage = 9999;
+  bool PageRange = false;
+  int FromPage = 1;
+  int ToPage = 9999;
 };
 
 class TDialogService {
@@ -58,7 +91,34 @@ class TDialogService {
   virtual TDialogAnswer YesNoAlways(const QString& title, const QString& text) = 0;
   // Asks for one line of text, starting from value; true and the new value on OK.
   virtual bool InputText(const QString& title, const QString& prompt, QString& value) = 0;
+
+  // Folder, file and picture choices. `value` is where the dialog starts (empty: anywhere)
+  // and receives the choice; true on OK. Filters are written as pairs of description and
+  // patterns separated by "|": "Logbestanden|*.log|Alle bestanden|*.*".
+  virtual bool SelectFolder(const QString& title, QString& value) = 0;
+  virtual bool SelectFile(const QString& title, const QString& filter, QString& value) = 0;
+  // Shows a preview of the file under the cursor; a name typed without extension gets
+  // defaultExt, and defaultName is proposed when value is empty.
+  virtual bool SelectPicture(const QString& title, const QString& filter,
+                             const QString& defaultName, const QString& defaultExt,
+                             QString& value) = 0;
+  // File dialogs; true and the chosen full file name on OK.
+  virtual bool OpenFileName(const TFileDialogOptions& options, QString& fileName) = 0;
+  virtual bool SaveFileName(const TFileDialogOptions& options, QString& fileName) = 0;
+  // The print dialog on printer (printer, copies, page range); true on OK, with range filled.
+  virtual bool PrintDialog(QPrinter& printer, TPrintRange& range) = 0;
+  // The font dialog starting from font, sizes limited to minSize..maxSize points; true on OK
+  // with the chosen font.
+  virtual bool FontDialog(const QString& title, QFont& font, int minSize, int maxSize) = 0;
 };
+
+// The name a file dialog gives back: DefaultExt added when the chosen name has none.
+QString WithDefaultExt(const QString& fileName, const QString& defaultExt);
+// A Filter of "|"-separated pairs as Qt's name filters ("Tekstbestand (*.txt)").
+QStringList FileDialogFilters(const QString& filter);
+// "Logbestanden | *.log | Alle bestanden | *.*" as Qt name filters:
+// {"Logbestanden (*.log)", "Alle bestanden (*.*)"}; ";" between patterns becomes a blank.
+QStringList NameFiltersOf(const QString& filter);
 
 // The current service: the installed one, else the on-screen service (or the scripted one
 // that the environment variables above ask for).
@@ -89,15 +149,23 @@ class TScriptedDialogs : public TDialogService {
   ~TScriptedDialogs() override;
 
   // Answers are used in order. An OK box takes no answer. When the queue is empty a question
-  // gets its default (the default button; Cancel for YesNoAlways, QuestionCancel and
-  // InputText). Always / Never given to a Yes/No question count as Yes / No, Cancel as No.
+  // gets its default (the default button; Cancel for YesNoAlways, QuestionCancel, InputText
+  // and the folder, file and picture dialogs, which record their start value as text and
+  // take a queued text as the choice). Always / Never given to a Yes/No question count as Yes / No, Cancel as No.
   void Queue(TDialogAnswer answer);
   void QueueText(const QString& text);  // an OK answer to InputText with this value
+  // File dialogs take a text answer as the chosen file name (Cancel or an empty queue: none).
+  // A print dialog takes Ok (whole range) or a page range; a font dialog takes a font.
+  void QueuePrintRange(int fromPage, int toPage);
+  void QueueFont(const QFont& font);
   // Queues a comma-separated list: yes (ja), no (nee), always, never, ok, cancel, text:<value>.
   // An unknown word queues Cancel.
   void QueueScript(const QString& answers);
 
   const QList<TShown>& Shown() const { return shown_; }
+  // The options of the last file dialog and the range offered by the last print dialog.
+  const TFileDialogOptions& LastFileDialog() const { return lastFile_; }
+  const TPrintRange& LastPrintRange() const { return lastRange_; }
   QStringList Texts() const;
   QString LastText() const { return shown_.isEmpty() ? QString() : shown_.back().text; }
   int PendingAnswers() const { return int(answers_.size()); }
@@ -114,19 +182,35 @@ class TScriptedDialogs : public TDialogService {
   bool Confirm(const QString& text, bool defaultYes) override;
   TDialogAnswer YesNoAlways(const QString& title, const QString& text) override;
   bool InputText(const QString& title, const QString& prompt, QString& value) override;
+  bool SelectFolder(const QString& title, QString& value) override;
+  bool SelectFile(const QString& title, const QString& filter, QString& value) override;
+  bool SelectPicture(const QString& title, const QString& filter, const QString& defaultName,
+                     const QString& defaultExt, QString& value) override;
+  bool OpenFileName(const TFileDialogOptions& options, QString& fileName) override;
+  bool SaveFileName(const TFileDialogOptions& options, QString& fileName) override;
+  bool PrintDialog(QPrinter& printer, TPrintRange& range) override;
+  bool FontDialog(const QString& title, QFont& font, int minSize, int maxSize) override;
 
  private:
+  bool TakeChoice(TDialogKind kind, const QString& title, QString& value);
   struct TQueued {
     TDialogAnswer answer;
     QString text;
     bool hasText = false;
+    bool hasRange = false;
+    int fromPage = 0, toPage = 0;
+    bool hasFont = false;
+    QFont font{};
   };
+  bool FileAnswer(TDialogKind kind, const TFileDialogOptions& options, QString& fileName);
   void Record(TDialogKind kind, const QString& title, const QString& text, bool defaultYes);
   bool Take(TQueued& answer);
 
   QList<TShown> shown_;
   QList<TQueued> answers_;
   QString logFile_;
+  TFileDialogOptions lastFile_;
+  TPrintRange lastRange_;
   bool installed_ = false;
   TDialogService* previous_ = nullptr;
 };

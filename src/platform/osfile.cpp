@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <thread>
 
 namespace hb {
 
@@ -138,6 +140,8 @@ bool TOsFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
   }
   auto& faults = OsFileFaults();
   ++faults.WritesSeen;
+  if (faults.WriteDelayMs > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(faults.WriteDelayMs));
   if (faults.FailWriteAfter > 0 && --faults.FailWriteAfter == 0) {
     size_t part = std::min(count, faults.PartialBytes);
     if (part > 0) (void)::pwrite(fd_, buffer, part, static_cast<off_t>(offset));

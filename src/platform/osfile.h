@@ -15,8 +15,9 @@
 // process exit) releases the locks of every file still open and closes it.
 //
 // Fault injection: all reads, writes and flushes pass through OsFileFaults(), so that a
-// test can make the Nth write fail (optionally after writing part of it, as a crash would)
-// or make a flush fail.
+// test can make the Nth write fail (optionally after writing part of it, as a crash would),
+// make a flush fail, or slow every write down (so that a process can be killed in the
+// middle of a change).
 #pragma once
 
 #include <cstddef>
@@ -95,6 +96,8 @@ struct TOsFileFaults {
   // When > 0: the read that brings it to 0 fails.
   int FailReadAfter = 0;
   bool FailFlush = false;
+  // When > 0: every write sleeps this many milliseconds before it starts.
+  int WriteDelayMs = 0;
   int WritesSeen = 0;
 
   void Reset() { *this = TOsFileFaults(); }

@@ -139,7 +139,8 @@ void TActieList::GetActieList(TDbfDataSet& table, const TStamObj& employee, doub
             break;
           }
           if (rowEmployee != idText) break;
-          if (start < fromSec || start > toSec) break;
+          // A row starting at `to` (the next Sunday 00:00) belongs to the next week.
+          if (start < fromSec || start >= toSec) break;
           lastEmployee = rowEmployee;
           lastStart = start;
           if (seen.contains(table.RecNo())) {

@@ -7,6 +7,7 @@
 #include "data/flexfields.h"
 #include "data/stamlists.h"
 #include "dbf/dbfdataset.h"
+#include "dbf/writejournal.h"
 #include "util/calendarfuncs.h"
 #include "util/conversions.h"
 #include "util/formats.h"
@@ -74,6 +75,8 @@ void ReadActieDebugSettings() {
   ActieDebug().Get = ProgramIni().ReadBool("Debug", "Get", false);
   ActieDebug().Put = ProgramIni().ReadBool("Debug", "Put", false);
 }
+
+int HourFieldWidth(TDbfDataSet& table, const char* field) { return table.FieldWidth(field); }
 
 void DeleteHourRow(TDbfDataSet& table) {
   // The follower is found before the delete: after it, the table may have been reopened
@@ -167,7 +170,7 @@ bool TActieRec::GetActieRec(TDbfDataSet& table, const TActieFields& fields) {
   return false;
 }
 
-bool TActieRec::PutActieRec(TDbfDataSet& table) {
+bool TActieRec::PutActieRec(TDbfDataSet& table, bool showError) {
   if (Start == 0) {
     LogAndShow(Tr("Start=0 tijdens wegschrijven ") + QString::number(RecNr));
     return false;
@@ -179,29 +182,27 @@ bool TActieRec::PutActieRec(TDbfDataSet& table) {
   const QString start = DateTimeToStamp(Start);
   const QString stop = DateTimeToStamp(Stop);
 
-  bool stored = false;
-  if (RecNr != 0) {
-    stored = GotoRow(table, RecNr);
-    // Rewriting whatever row the table stands on would overwrite another record: a row
-    // that is gone is written anew instead.
-    if (!stored)
-      Log(FormatText("Record %d niet gevonden tijdens wegschrijven, als nieuw record toegevoegd",
-                     {RecNr}));
-  }
-  if (!stored) {
-    // The new row gets its period at once, so that an appended row never stays empty.
-    table.Append();
-    try {
-      SetField(table, "START", start);
-      SetField(table, "STOP", stop);
-      table.Post();
-    } catch (...) {
-      table.Cancel();
-      throw;
-    }
-  }
-  table.Edit();
+  // The record is written as one complete row in one post: a new row is appended with every
+  // field already set (never first empty and filled afterwards), a stored row rewritten.
+  // Every write of the change is journaled, so that a failure at any of them (record,
+  // header, any index page, the flush) takes the whole change back.
+  const int formerRecNr = RecNr;
+  TWriteJournal journal;
+  QString error;
   try {
+    bool stored = false;
+    if (RecNr != 0) {
+      stored = GotoRow(table, RecNr);
+      // Rewriting whatever row the table stands on would overwrite another record: a row
+      // that is gone is written anew instead.
+      if (!stored)
+        Log(FormatText("Record %d niet gevonden tijdens wegschrijven, als nieuw record toegevoegd",
+                       {RecNr}));
+    }
+    if (stored)
+      table.Edit();
+    else
+      table.Append();
     SetField(table, "MEDEWERKER", TdmDBase::IdText(ItemId(Medewerker)));
     SetField(table, "KLANT", TdmDBase::IdText(ItemId(Klant)));
     SetField(table, "ACTIVITEIT", TdmDBase::IdText(ItemId(Activiteit)));
@@ -212,12 +213,18 @@ bool TActieRec::PutActieRec(TDbfDataSet& table) {
     table.FieldByName("AANTAL")->SetAsInteger(Aantal);
     SetField(table, "STATUS", Voorlopig ? "V" : " ");
     table.Post();
-  } catch (...) {
-    table.Cancel();
-    throw;
+    RecNr = table.RecNo();
+    table.FlushTable();
+    journal.Commit();
+  } catch (const std::exception& e) {
+    error = QString::fromLocal8Bit(e.what());
   }
-  RecNr = table.RecNo();
-  table.FlushTable();
+  if (!error.isEmpty()) {
+    RecNr = formerRecNr;
+    ReportFailedWrite(table, journal, formerRecNr == 0 ? TWriteKind::Store : TWriteKind::Change,
+                      error, showError);
+    return false;
+  }
   if (ActieDebug().Put) DumpToLog("put record");
 
   // Read the row back from the file and compare what matters.
@@ -263,19 +270,106 @@ bool TActieRec::PutActieRecPeriod(TDbfDataSet& table, double stop, double start)
   return PutActieRec(table);
 }
 
-bool TActieRec::DelActieRec(TDbfDataSet& table) {
-  if (GotoRow(table, RecNr)) {
-    table.Delete();
-    return true;
+bool TActieRec::DelActieRec(TDbfDataSet& table, bool showError) {
+  if (!GotoRow(table, RecNr)) {
+    LogAndShow(Tr("Te wissen record niet gevonden!"));
+    return false;
   }
-  LogAndShow(Tr("Te wissen record niet gevonden!"));
+  TWriteJournal journal;
+  QString error;
+  try {
+    table.Delete();
+    table.FlushTable();
+    journal.Commit();
+  } catch (const std::exception& e) {
+    error = QString::fromLocal8Bit(e.what());
+  }
+  if (error.isEmpty()) return true;
+  ReportFailedWrite(table, journal, TWriteKind::Delete, error, showError);
   return false;
+}
+
+QString TActieRec::BlockText() const {
+  return DateText(Start) + " " + TimeOfDayText(Start) + "-" + TimeOfDayText(Stop);
+}
+
+QString TActieRec::NotStoredText(TWriteKind kind) const {
+  switch (kind) {
+    case TWriteKind::Store:
+      return SafeFormat(Tr("Het tijdblok %s is niet opgeslagen."), {BlockText()});
+    case TWriteKind::Change:
+      return SafeFormat(Tr("De wijziging van tijdblok %s is niet opgeslagen."), {BlockText()});
+    case TWriteKind::Delete:
+      break;
+  }
+  return SafeFormat(Tr("Het tijdblok %s is niet gewist."), {BlockText()});
+}
+
+void TActieRec::ReportFailedWrite(TDbfDataSet& table, TWriteJournal& journal, TWriteKind kind,
+                                  const QString& error, bool show) {
+  const bool restored = UndoFailedWrite(table, journal);
+  Log(SafeFormat("Fout bij wegschrijven tijdblok %s (record %s): %s", {BlockText(),
+                 QString::number(RecNr), error}) +
+      (restored ? QString("; urentabel teruggezet") : QString("; terugzetten mislukt")));
+  QString text = NotStoredText(kind) + "\n" +
+                 Tr("Het wegschrijven naar de urentabel is mislukt (zie log).");
+  if (!restored)
+    text += "\n" + Tr("De urentabel is mogelijk beschadigd: voer \"Beheer; Bestandsonderhoud; "
+                      "Herindexeren\" uit.");
+  if (show) ShowWarning(text);
+  LastWriteText = text;
+}
+
+bool UndoFailedWrite(TDbfDataSet& table, TWriteJournal& journal) {
+  const QString tag = table.IndexName();
+  try {
+    if (table.State() == TDataSetState::dsEdit || table.State() == TDataSetState::dsInsert)
+      table.Cancel();
+  } catch (const std::exception&) {
+    // The table is closed next in any case.
+  }
+  try {
+    table.Close();
+  } catch (const std::exception&) {
+    // A failed close has still closed the files; the rollback restores what it wrote.
+  }
+  bool ok = journal.Rollback();
+  try {
+    table.Open();
+    if (!tag.isEmpty() && table.IndexName().compare(tag, Qt::CaseInsensitive) != 0)
+      table.SetIndexName(tag);
+  } catch (const std::exception& e) {
+    Log("Urentabel niet te heropenen: " + QString::fromLocal8Bit(e.what()));
+    ok = false;
+  }
+  return ok;
 }
 
 // ---- overlap and texts
 
 bool TActieRec::Overlaps(const TActieRec& other) const {
   return hb::Overlaps(Start, Stop, other.Start, other.Stop);
+}
+
+int TActieRec::StoredOverlap(TDbfDataSet& table) const {
+  return StoredOverlap(table, Start, Stop);
+}
+
+int TActieRec::StoredOverlap(TDbfDataSet& table, double from, double to) const {
+  const QString id = TdmDBase::IdText(ItemId(Medewerker));
+  if (table.IndexName().compare("TIJD", Qt::CaseInsensitive) != 0) table.SetIndexName("TIJD");
+  // Every record lies within one day: the ones that can overlap start on this one's day.
+  table.Find(id + DateTimeToStamp(std::floor(from + 1e-9)), false, true);
+  const TActieFields fields(table);
+  for (; !table.Eof(); table.Next()) {
+    if (fields.Medewerker->AsString().trimmed() != id) break;
+    const double start = StampToDateTime(fields.Start->AsString());
+    if (start >= to) break;
+    if (table.RecNo() == RecNr || table.RecordIsDeleted()) continue;
+    if (hb::Overlaps(from, to, start, StampToDateTime(fields.Stop->AsString())))
+      return table.RecNo();
+  }
+  return 0;
 }
 
 bool TActieRec::AskDeleteConflict() const {

@@ -30,6 +30,10 @@ namespace hb {
 
 class TDbfDataSet;
 class TField;
+class TWriteJournal;
+
+// What a write of an hour record was to do, for the message when it failed.
+enum class TWriteKind { Store, Change, Delete };
 
 // The hour table's fields that reading a record uses, found by name once for a run of reads
 // (raises like FieldByName when one is missing). Valid while the table keeps its fields: a
@@ -82,17 +86,34 @@ class TActieRec {
   bool GetActieRec(TDbfDataSet& table);
   // The same with the fields found beforehand.
   bool GetActieRec(TDbfDataSet& table, const TActieFields& fields);
-  // Writes the record: a new one is appended (with START and STOP posted at once), a stored
-  // one rewritten; then flushed and read back for verification. A start or stop of 0 writes
-  // nothing (logged and shown): false. When the table is the data module's hour table it is
-  // closed, reopened and put back on the record.
-  bool PutActieRec(TDbfDataSet& table);
+  // Writes the record as one complete row: a new one is appended with every field set, a
+  // stored one rewritten; then flushed and read back for verification. A start or stop of 0
+  // writes nothing (logged and shown): false. When the table is the data module's hour
+  // table it is closed, reopened and put back on the record.
+  // A failed write (record, header, any index, flush) is taken back as a whole: table and
+  // index files are as before, the record keeps its former record number, the engine's text
+  // goes to the log and LastWriteText says that the block was not stored (shown unless
+  // showError is false). False then.
+  bool PutActieRec(TDbfDataSet& table, bool showError = true);
   bool PutActieRecPeriod(TDbfDataSet& table, double stop, double start);
   // Deletes the stored row; "Te wissen record niet gevonden!" when the table has no such row.
-  bool DelActieRec(TDbfDataSet& table);
+  // A failed delete is taken back like a failed write.
+  bool DelActieRec(TDbfDataSet& table, bool showError = true);
+  // The message of the last failed write or delete.
+  QString LastWriteText;
+  // "14-03-2005 8:00-9:00": the block in messages.
+  QString BlockText() const;
+  // "Het tijdblok ... is niet opgeslagen." and its kin.
+  QString NotStoredText(TWriteKind kind) const;
 
   // The two blocks share more than half a minute.
   bool Overlaps(const TActieRec& other) const;
+  // The record number of a stored record of the same employee (other than this one) that
+  // this record overlaps; 0 for none. Looks in the table (on its tag TIJD), so that records
+  // outside the loaded week count too; the table is left on its tag TIJD.
+  int StoredOverlap(TDbfDataSet& table) const;
+  // The same for this record moved to [from, to].
+  int StoredOverlap(TDbfDataSet& table, double from, double to) const;
   // Asks whether this record, which overlaps one loaded before it, is to be deleted.
   bool AskDeleteConflict() const;
 
@@ -108,9 +129,24 @@ class TActieRec {
   void DumpToLog(const QString& tag) const;
 
   TPeriod Period() const { return {RecNr, Start, Stop}; }
+
+ private:
+  void ReportFailedWrite(TDbfDataSet& table, TWriteJournal& journal, TWriteKind kind,
+                         const QString& error, bool show);
+
+ public:
   // The ID of an item; 0 for a missing one.
   static qint64 ItemId(const TStamObjPtr& item) { return item ? item->ID : 0; }
 };
+
+// After a failed write under journal: the dataset leaves its edit state, the table is
+// closed, every byte the change wrote is put back and the table opened again in its former
+// order. False when the files could not all be restored or the table not reopened.
+bool UndoFailedWrite(TDbfDataSet& table, TWriteJournal& journal);
+
+// The width of a field of the hour table ("AANTAL", "WERKZ") as stored; 0 when the table
+// is not open or has no such field.
+int HourFieldWidth(TDbfDataSet& table, const char* field);
 
 // Deletes the current row of an hour table and puts the table on the row that followed it
 // in the table's order (Eof when there was none), whatever the table does after a delete.

@@ -84,6 +84,14 @@ TEST(MainLogic, WeekBlocking) {
   EXPECT_FALSE(hb::IsWeekBlocked(ini, monday + 7));
   ini.WriteString("Block", "NoBlockAdmin", "1");
   EXPECT_FALSE(hb::IsWeekBlocked(ini, monday));
+
+  // A day goes by its ISO week: the Sunday before a Monday belongs to the week before.
+  ini.WriteString("Block", "NoBlockAdmin", "0");
+  ini.WriteString("Block", "Date", hb::DateTimeToStamp(monday));
+  EXPECT_FALSE(hb::IsDayBlocked(ini, monday + 10.0 / 24));
+  EXPECT_FALSE(hb::IsDayBlocked(ini, monday + 6));      // its Sunday
+  EXPECT_TRUE(hb::IsDayBlocked(ini, monday - 1 + 0.5));  // the Sunday the planner shows first
+  EXPECT_TRUE(hb::IsDayBlocked(ini, monday - 7));
 }
 
 // Records with items of a classification, for the totals.

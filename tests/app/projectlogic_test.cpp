@@ -188,4 +188,18 @@ TEST(ProjectLogic, StopwatchPeriodsAcrossMidnightAndDays) {
   EXPECT_EQ(hb::ShortDescription({}), "");
 }
 
+
+// A quantity that AANTAL (8 characters) cannot hold is no quantity to store; text that is no
+// whole number is stored as 0 and so fits.
+TEST(ProjectLogic, QuantityFitsTheField) {
+  const struct {
+    const char* text;
+    int width;
+    bool fits;
+  } cases[] = {{"12345678", 8, true},  {"123456789", 8, false}, {"-1234567", 8, true},
+               {"-12345678", 8, false}, {" 42 ", 8, true},      {"99999999999", 0, false},
+               {"abc", 8, true},       {"", 8, true},           {"123456789", 0, true}};
+  for (const auto& c : cases) EXPECT_EQ(hb::QuantityFits(c.text, c.width), c.fits) << c.text;
+}
+
 }  // namespace

@@ -166,6 +166,42 @@ TEST_F(DataModule, MaxIdRowIsRecreatedCorrectedAndKeptSingle) {
   EXPECT_EQ(Stam(*dm).filter(" 0000000004 ").size(), 1);
 }
 
+// An ID once given is never given again: a blank or too low MaxID row is repaired upward
+// from the highest ID in URSTAM, deleted rows included, and never restarts at 1.
+TEST_F(DataModule, IdsAreNeverGivenTwice) {
+  auto dm = FirstStart();
+  TScriptedDialogs dlg;
+  auto insertCustomer = [&](const QString& name) {
+    dm->StamFilter().SetLetter('K');
+    dm->tblStam.Append();
+    dm->tblStam.FieldByName("OBJECT")->SetAsString(name);
+    dm->tblStam.Post();
+    EXPECT_TRUE(dm->tblStam.Locate("OBJECT", name, 0));
+    return Text(dm->tblStam, "ID");
+  };
+  auto setMaxId = [&](const QString& id) {
+    dm->StamFilter().Reset();
+    ASSERT_TRUE(dm->tblStam.Locate("TYPE", "I", 0));
+    dm->tblStam.Edit();
+    dm->tblStam.FieldByName("ID")->SetAsString(id);
+    dm->tblStam.Post();
+  };
+  // The highest item (14) is deleted; its ID stays taken.
+  EXPECT_EQ(insertCustomer("Klant14"), "0000000014");
+  ASSERT_TRUE(dm->tblStam.Locate("OBJECT", "Klant14", 0));
+  dm->tblStam.Delete();
+  for (const char* stored : {"", "0000000002"}) {
+    SCOPED_TRACE(stored);
+    setMaxId(stored);
+    const QString id = insertCustomer(QString("Klant na ") + stored);
+    EXPECT_GT(id.toInt(), 14) << id.toStdString();
+  }
+  // Recalculating never lowers the row below the highest ID present, deleted ones included.
+  setMaxId("0000000001");
+  dm->RecalcMaxId();
+  EXPECT_GE(MaxIdRows(*dm).value(0).mid(2, 10).toInt(), 16);
+}
+
 TEST_F(DataModule, DailyReindexIsDueAfterADay) {
   auto dm = FirstStart();
   const double now = hb::DateTimeToMoment(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));

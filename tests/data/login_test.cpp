@@ -304,6 +304,21 @@ TEST_F(IdentifyTest, UnknownNameRefusedOrNotAllowedEndsTheProgram) {
   EXPECT_TRUE(hb::ApplicationTerminating());
 }
 
+// With passwords on, a name nobody has is refused: adding it would give an employee with an
+// empty password and the company-wide default access.
+TEST_F(IdentifyTest, UnknownNameWithPasswordsOnIsRefusedNotAdded) {
+  OpenWithEmployees();
+  Ini("Environment", "Passwords", "1");
+  Identify({"/user=nieuw"});
+  ASSERT_EQ(dialogs_.Texts().size(), 1);
+  EXPECT_EQ(dialogs_.Texts().at(0),
+            "Medewerker NIEUW niet bekend; met wachtwoorden aan wordt geen nieuwe medewerker "
+            "toegevoegd. Programma gestopt.");
+  EXPECT_TRUE(hb::ApplicationTerminating());
+  hb::StamMedewerkers().LoadFromTable();
+  EXPECT_EQ(hb::StamMedewerkers().Count(), 4);
+}
+
 TEST_F(IdentifyTest, FirstLoginOnANewDatabaseIsAuthorisedForTheSampleItems) {
   // Opening the empty tables fills the sample data and identifies the login name.
   Ini("System", "DefaultAccess", "a");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/expfuncs.h"
+#include "platform/osfile.h"
 #include "dbf/expr_testtable.h"
 #include "stamdb_fixture.h"
 
@@ -173,6 +174,47 @@ TEST_F(StamListTable, SavingASelectionReplacesTheEmployeesRowsOfThatTypeOnly) {
   selection.SaveSelectionToTable(*jan);
   EXPECT_EQ(AutorRows(), QStringList({"A|1|9", "K|2|3"}));
   EXPECT_EQ(Dm().tblAutor.IndexName(), "TYPMEDEW");
+}
+
+// Saving writes the new rows before the old ones go: a write failing anywhere on the way
+// leaves the employee at least the rights of the old or of the new selection, never fewer.
+TEST_F(StamListTable, AFailedSaveLeavesTheEmployeesRightsAsTheyWere) {
+  AddStam("M", 1, "Jan");
+  AddStam("K", 3, "Shop");
+  AddStam("K", 4, "Garage");
+  AddStam("K", 5, "Bakker");
+  AddAutor("K", 1, 3);
+  AddAutor("K", 1, 4);
+  Open();
+  hb::StamMedewerkers().LoadFromTable();
+  hb::StamKlanten().LoadFromTable();
+  const TStamObjPtr jan = hb::StamMedewerkers().FindById(1);
+  const QStringList before = AutorRows();
+  TStamList selection(hb::stKlant);
+  selection.Add(hb::StamKlanten().FindById(4));
+  selection.Add(hb::StamKlanten().FindById(5));
+  // For every write of the save: that write fails, and the rows are the old ones.
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 100);
+    hb::OsFileFaults().FailWriteAfter = n;
+    bool failed = false;
+    try {
+      selection.SaveSelectionToTable(*jan);
+    } catch (const std::exception&) {
+      failed = true;
+    }
+    const bool reached = hb::OsFileFaults().FailWriteAfter == 0;
+    hb::OsFileFaults().Reset();
+    if (!reached) {
+      // Every write passed: the save is complete.
+      EXPECT_FALSE(failed);
+      EXPECT_EQ(AutorRows(), QStringList({"K|1|4", "K|1|5"}));
+      break;
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(AutorRows(), before);
+  }
 }
 
 TEST_F(StamListTable, EmployeesOfAnItemAndAuthorisingThemForAnother) {

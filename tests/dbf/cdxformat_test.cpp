@@ -420,18 +420,23 @@ TEST(CdxErrors, DamagedFilesAreReportedWithFileAndOffset) {
   }
 }
 
-TEST(CdxErrors, GeneralCollationIsRefused) {
+TEST(CdxErrors, GeneralCollationMakesOnlyThatTagUnusable) {
   TCdx c;
-  c.AddNames({"A"});
+  c.AddNames({"A", "B"});
   c.Open();
   c.File->CreateTag("NAME", "NAME", "", false, false);
+  c.File->CreateTag("NUM", "NUM", "", false, false);
   std::vector<uint8_t> b = c.Bytes();
   uint32_t h = c.File->FindCdxTag("NAME")->HeaderOffset();
   std::memcpy(&b[h + 494], "GENERAL", 8);
   b[h + 15] = 2;
-  EXPECT_EQ(
-      Message([&] { c.Open(b); }),
-      "Index tag NAME in /data/URUREN.CDX uses the GENERAL collation, which is not supported");
+  c.Open(b);
+  const std::string problem = "Index tag NAME in /data/URUREN.CDX: collation GENERAL not supported";
+  EXPECT_EQ(c.File->FindCdxTag("NAME")->Problem(), problem);
+  EXPECT_EQ(Message([&] { c.File->FindTag("NAME")->First(); }), problem);
+  EXPECT_EQ(c.Walk("NUM").size(), 2u);
+  // Writing would leave the tag behind: the index lock refuses it.
+  EXPECT_EQ(Message([&] { c.File->LockIndex(); }), problem);
 }
 
 TEST(CdxErrors, FailedBuildKeepsTheReplacedTag) {

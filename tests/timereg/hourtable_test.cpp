@@ -240,7 +240,7 @@ TEST_F(HourTable, WeekLoadKeepsToTheEmployeeAndWeekAndDeletesInvalidRows) {
   AddRow(me, At(1, 11, 0), At(1, 12, 0));
   AddRow(me, At(3, 23, 0), At(4, 1, 0));               // across midnight
   AddRow(me, At(4, 8, 0), At(4, 9, 0));
-  AddRow(me, At(7, 0, 0), At(7, 1, 0));                // starts exactly at the week's end
+  AddRow(me, At(7, 0, 0), At(7, 1, 0));                // starts at the next week's Sunday
   AddRow(me, At(7, 0, 1), At(7, 1, 0));                // after it
   AddRow(1, At(2, 8, 0), At(2, 9, 0));                 // another employee
   AddRow(me, At(5, 8, 0), At(5, 9, 0), 77);            // an unknown customer
@@ -251,7 +251,7 @@ TEST_F(HourTable, WeekLoadKeepsToTheEmployeeAndWeekAndDeletesInvalidRows) {
   week.Add(std::make_unique<TActieRec>());  // the previous week's records go
   week.GetActieList(At(0, 0, 0), At(7, 0, 0));
   EXPECT_EQ(Periods(week),
-            QStringList({"08:00-09:00", "11:00-12:00", "08:00-09:00", "08:00-09:00", "00:00-01:00"}));
+            QStringList({"08:00-09:00", "11:00-12:00", "08:00-09:00", "08:00-09:00"}));
   EXPECT_EQ(week[3]->Klant->Naam, " ");
   EXPECT_EQ(dlg.Texts(),
             QStringList({"Foutief tijdblok gewist: over datumgrens "
@@ -270,7 +270,7 @@ TEST_F(HourTable, WeekLoadKeepsToTheEmployeeAndWeekAndDeletesInvalidRows) {
   // Loading again finds the same records and nothing more to delete.
   dlg.Clear();
   week.GetActieList(At(0, 0, 0), At(7, 0, 0));
-  EXPECT_EQ(week.Count(), 5);
+  EXPECT_EQ(week.Count(), 4);
   EXPECT_EQ(dlg.Texts(), QStringList());
 
   // A week before 1995 holds nothing.
@@ -329,6 +329,32 @@ TEST_F(HourTable, LoadErrorReopensTheTableAndAdvisesOptimising) {
   week.GetActieList(At(0, 0, 0), At(7, 0, 0));
   EXPECT_EQ(week.Count(), 1);
   EXPECT_EQ(dlg.Texts(), QStringList());
+}
+
+}  // namespace
+
+namespace {
+
+// The overlap check against the table: the same employee's stored records of that day,
+// whichever week is loaded; itself, other employees and blocks that only touch do not count.
+TEST_F(HourTable, StoredOverlapLooksInTheTable) {
+  auto stored = NewRec(At(10, 9, 0), At(10, 10, 0));  // in a later week
+  ASSERT_TRUE(stored->PutActieRec(Uren()));
+  AddRow(1, At(10, 11, 0), At(10, 12, 0));  // another employee
+  struct {
+    double start, stop;
+    bool overlaps;
+  } cases[] = {
+      {At(10, 9, 30), At(10, 10, 30), true},  {At(10, 8, 0), At(10, 9, 0), false},
+      {At(10, 10, 0), At(10, 11, 0), false},  {At(10, 11, 0), At(10, 12, 0), false},
+      {At(10, 8, 0), At(10, 11, 0), true},    {At(11, 9, 0), At(11, 10, 0), false},
+  };
+  for (const auto& c : cases) {
+    auto rec = NewRec(c.start, c.stop);
+    EXPECT_EQ(rec->StoredOverlap(Uren()), c.overlaps ? stored->RecNr : 0)
+        << hb::FormatMoment("dd hh:nn", c.start).toStdString();
+  }
+  EXPECT_EQ(stored->StoredOverlap(Uren()), 0);
 }
 
 }  // namespace

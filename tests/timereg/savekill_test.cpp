@@ -17,22 +17,19 @@
 //   "SAVE M recnr start stop"          record recnr is about to be moved to this period
 //   "SAVE m recnr"                     the move is stored
 //
-// Slowed writes: where strace is installed, the child runs under it with every pwrite
-// delayed (HB_SAVE_KILL_WRITE_US, default 1000 microseconds), so that a save takes tens of
+// Slowed writes: the child has the platform's fault hook delay every write
+// (HB_SAVE_KILL_WRITE_MS, default 1 millisecond), so that a save takes tens of
 // milliseconds and the kill falls between its writes: between the record and its keys,
-// between two tags, between the two posts of a new block. Without strace the kills still
-// follow the announcements, but most of them fall after the last write.
+// between two tags, inside the write journal.
 //
 // HB_SAVE_KILLS sets how many kills must land inside a save or a move (default 12, a short
 // run for the test command; 60 for a real run).
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTextStream>
 #include <chrono>
 #include <map>
@@ -48,6 +45,7 @@
 #include "dbf/dbfdataset.h"
 #include "dbf/hbdbftool.h"
 #include "platform/dialogservice.h"
+#include "platform/osfile.h"
 #include "timereg/actierec.h"
 #include "util/calendarfuncs.h"
 #include "util/conversions.h"
@@ -118,6 +116,10 @@ TEST(CrashSaveChild, Run) {
       if (!used.count(SlotPeriod(slot).first)) return slot;
     }
   };
+  // Writes slowed from here on: the start above ran at full speed.
+  hb::OsFileFaults().WriteDelayMs = qEnvironmentVariableIsSet("HB_SAVE_KILL_WRITE_MS")
+                                        ? qEnvironmentVariableIntValue("HB_SAVE_KILL_WRITE_MS")
+                                        : 1;
   Report("ready " + QString::number(::getpid()));
   for (;;) {
     const TPeriod p = SlotPeriod(freeSlot());
@@ -154,25 +156,17 @@ TEST(CrashSaveChild, Run) {
 
 // Starts a child on the program folder, lets it run a few steps and kills it right after it
 // announced a save or a move. Returns its report lines.
-QStringList RunAndKill(const QString& program, uint32_t seed, std::mt19937& rng,
-                       const QString& strace, int writeUs) {
+QStringList RunAndKill(const QString& program, uint32_t seed, std::mt19937& rng) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("HB_SAVE_KILL_CHILD", program + " " + QString::number(seed));
   env.insert("QT_QPA_PLATFORM", "offscreen");
   p.setProcessEnvironment(env);
   p.setProcessChannelMode(QProcess::SeparateChannels);
-  const QStringList child = {QCoreApplication::applicationFilePath(),
-                             "--gtest_filter=CrashSaveChild.Run"};
-  if (strace.isEmpty())
-    p.start(child[0], child.mid(1));
-  else
-    p.start(strace, QStringList{"-f", "-qq", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
-                                "inject=pwrite64:delay_exit=" + QString::number(writeUs), "--"} +
-                        child);
+  p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CrashSaveChild.Run"});
   const int steps = int(rng() % 12);  // announcements to let pass before the kill
-  // About as long as a save takes (its writes slowed), or a moment without slowing.
-  const int delayUs = int(rng() % (strace.isEmpty() ? 300 : 40 * writeUs));
+  // Up to about as long as a save takes with its writes slowed.
+  const int delayUs = int(rng() % 40000);
   QByteArray out;
   int announced = 0;
   pid_t pid = 0;
@@ -189,13 +183,8 @@ QStringList RunAndKill(const QString& program, uint32_t seed, std::mt19937& rng,
     if (announced > steps) break;
   }
   std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-  // The child itself: strace ends once its tracee has gone, so that the child's files are
-  // closed when the parent goes on (killing the tracer first would let the child run on).
-  if (pid > 0) ::kill(pid, SIGKILL);
-  if (pid <= 0 || !p.waitForFinished(30000)) {
-    p.kill();
-    p.waitForFinished(30000);
-  }
+  p.kill();
+  p.waitForFinished(30000);
   out += p.readAllStandardOutput();
   const QString err = QString::fromLocal8Bit(p.readAllStandardError());
   EXPECT_TRUE(pid > 0 && !out.contains("Failure"))
@@ -223,16 +212,12 @@ TEST(CrashTest, KilledSavesAndMovesLoseNothingStored) {
   std::mt19937 rng(base);
   SCOPED_TRACE("seed " + std::to_string(base));
 
-  const QString strace = QStandardPaths::findExecutable("strace");
-  const int writeUs = qEnvironmentVariableIsSet("HB_SAVE_KILL_WRITE_US")
-                          ? qEnvironmentVariableIntValue("HB_SAVE_KILL_WRITE_US")
-                          : 1000;
   std::map<int, TPeriod> expected;  // record -> the period reported stored
   int inside = 0, tries = 0, saves = 0, moves = 0, repairs = 0;
   while (inside < kills && tries < 4 * kills + 10) {
     ++tries;
     const QStringList lines =
-        RunAndKill(folder.Dir.path(), base + uint32_t(tries), rng, strace, writeUs);
+        RunAndKill(folder.Dir.path(), base + uint32_t(tries), rng);
     ASSERT_FALSE(lines.filter(QRegularExpression("^ready ")).isEmpty())
         << "the child never got ready";
     std::optional<TPeriod> savingNew;       // a save announced, not reported done
@@ -291,10 +276,8 @@ TEST(CrashTest, KilledSavesAndMovesLoseNothingStored) {
   EXPECT_GE(inside, kills) << "kills inside a save or a move, of " << tries;
   EXPECT_EQ(hbtest::StoredPeriods(folder.Data("URUREN.DBF"), false).size(), expected.size());
   std::printf("[ save kill ] %d kills inside a save or move of %d, %d saves, %d moves, "
-              "%d starts that repaired; writes %s\n",
-              inside, tries, saves, moves, repairs,
-              strace.isEmpty() ? "not slowed (no strace)"
-                               : qPrintable(QString("slowed by %1 us").arg(writeUs)));
+              "%d starts that repaired\n",
+              inside, tries, saves, moves, repairs);
 }
 
 }  // namespace

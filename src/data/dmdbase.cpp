@@ -197,6 +197,9 @@ TdmDBase::~TdmDBase() {
   } catch (const std::exception& e) {
     Log(ExceptionText(e));
   }
+  // The run ends in order: the next start needs no thorough check. (Maintenance closes and
+  // reopens the tables; the marker stays for the whole run.)
+  if (runMarker_) QFile::remove(RunMarkerPath());
   if (current == this) current = nullptr;
 }
 
@@ -354,8 +357,8 @@ void TdmDBase::OpenTables() {
     table->SetDatabaseName(Paths().DataFolder);
     table->Open();
   }
-  // Present while the tables are open; a start that finds it knows the last run did not
-  // close them.
+  // Present from the first open until the data module ends; a start that finds it knows
+  // the last run did not end in order.
   if (!runMarker_) {
     QFile marker(RunMarkerPath());
     if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -371,10 +374,6 @@ void TdmDBase::CloseTables() {
   tblStam.Close();
   tblAutor.Close();
   tblUren.Close();
-  if (runMarker_) {
-    QFile::remove(RunMarkerPath());
-    runMarker_ = false;
-  }
 }
 
 void TdmDBase::FlushTables() {

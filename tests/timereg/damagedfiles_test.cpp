@@ -187,7 +187,7 @@ TEST_F(DamagedFiles, StaleHourIndexIsRebuiltAtStart) {
        [](DamagedFiles& f) {
          f.Save(9, 10, "een");
          f.Save(11, 12, "twee");
-         f.dm->CloseTables();
+         f.dm.reset();
          PatchField(f.Dbf(), 1, "START", hb::DateTimeToStamp(At(1, 9, 30)).toLatin1());
          // The killed run left its marker behind.
          ASSERT_TRUE(hbtest::WriteFile(f.F().Data("HOURBOOK.RUN"), "1\n"));

@@ -128,8 +128,13 @@ TBlockLook ComposeLook(const TActieRec& rec, bool selected, const TBlockColors& 
   if (activ) look.Bar2 = colourOf(rec.Activiteit);
   if (prod) look.Bar3 = colourOf(rec.Product);
 
-  auto abbrev = [](const TStamObjPtr& item) { return item ? item->Afkorting : QString(); };
-  auto name = [](const TStamObjPtr& item) { return item ? item->Naam : QString(); };
+  // Names and the description are the user's text: shown as typed, never as markup.
+  auto abbrev = [](const TStamObjPtr& item) {
+    return item ? EscapeCaptionText(item->Afkorting) : QString();
+  };
+  auto name = [](const TStamObjPtr& item) {
+    return item ? EscapeCaptionText(item->Naam) : QString();
+  };
   const QString crlf = "\r\n";
   QString c;
   if (klant) c += "#B+#" "#C128#" + abbrev(rec.Klant);
@@ -158,7 +163,7 @@ TBlockLook ComposeLook(const TActieRec& rec, bool selected, const TBlockColors& 
     }
   }
   if (FlexFldWerkzaamheden().InUse) {
-    c += "#C" + QString::number(colors.Font) + "#" + "#I+#" + rec.Werkz;
+    c += "#C" + QString::number(colors.Font) + "#" + "#I+#" + EscapeCaptionText(rec.Werkz);
     if (!rec.Werkz.isEmpty()) c += crlf;
     c += "#I-##B+#";
     if (FlexFldAantal().InUse && rec.Aantal != 0) c += QString::number(rec.Aantal);

@@ -117,7 +117,10 @@ void Tokenize(const QString& s, F token) {
   int i = 0;
   while (i < n) {
     QChar ch = s[i];
-    if (ch == '#') {
+    if (ch == '#' && i + 1 < n && s[i + 1] == '#') {
+      token(QStringLiteral("##"));  // an escaped "#", drawn as text
+      i += 2;
+    } else if (ch == '#') {
       int close = int(s.indexOf('#', i + 1));
       int end = close < 0 ? n : close + 1;  // an unclosed tag runs to the end
       token(s.mid(i, end - i));
@@ -152,6 +155,11 @@ bool ParseColorTag(const QString& tag, TColor& color) {
 
 }  // namespace
 
+QString EscapeCaptionText(const QString& text) {
+  QString out = text;
+  return out.replace('#', QLatin1String("##"));
+}
+
 QStringList CaptionTokens(const QString& caption) {
   QStringList tokens;
   Tokenize(caption, [&](const QString& t) { tokens.append(t); });
@@ -169,7 +177,7 @@ TCaptionLayout LayoutCaption(const QString& caption, const QFont& baseFont, int 
   Tokenize(caption, [&](const QString& t) {
     if (stopped) return;
     QFontMetrics fm(font);
-    if (t.startsWith('#')) {
+    if (t.startsWith('#') && t != QLatin1String("##")) {
       TColor c;
       if (t == QLatin1String("#B+#"))
         font.setBold(true);
@@ -200,7 +208,8 @@ TCaptionLayout LayoutCaption(const QString& caption, const QFont& baseFont, int 
       x = left;
       return;
     }
-    int width = fm.horizontalAdvance(t);
+    const QString word = t == QLatin1String("##") ? QStringLiteral("#") : t;
+    int width = fm.horizontalAdvance(word);
     int height = fm.height();
     if (x > left && x + width > right) {
       y += height;
@@ -214,17 +223,17 @@ TCaptionLayout LayoutCaption(const QString& caption, const QFont& baseFont, int 
     run.color = color;
     if (x + width > right || y + height > bottom) {
       // Draw what fits of the word and stop there.
-      int len = int(t.size());
-      while (len > 0 && x + fm.horizontalAdvance(t.left(len)) > right) --len;
+      int len = int(word.size());
+      while (len > 0 && x + fm.horizontalAdvance(word.left(len)) > right) --len;
       if (len > 0) {
-        run.text = t.left(len);
+        run.text = word.left(len);
         layout.runs.append(run);
       }
       layout.cut = true;
       stopped = true;
       return;
     }
-    run.text = t;
+    run.text = word;
     layout.runs.append(run);
     x += width;
   });
@@ -234,7 +243,9 @@ TCaptionLayout LayoutCaption(const QString& caption, const QFont& baseFont, int 
 QString CaptionPlainText(const QString& caption) {
   QString out;
   Tokenize(caption, [&](const QString& t) {
-    if (t.startsWith('#')) {
+    if (t == QLatin1String("##")) {
+      out += '#';
+    } else if (t.startsWith('#')) {
       if (t == QLatin1String("#HR#")) out += QLatin1String("\r\n\r\n");
     } else if (t == QLatin1String("|")) {
       out += '/';

@@ -10,8 +10,8 @@
 //                    the mouse, which may lie on or beyond the grid's last edge.
 //
 // The caption of a block is a small markup: "#B+#"/"#B-#" bold, "#I+#"/"#I-#" italic,
-// "#C<number>#" colour (0x00BBGGRR), "#HR#" a horizontal rule, CR LF a line break; everything
-// else is words. LayoutCaption turns it into positioned runs, which the block's paint code draws
+// "#C<number>#" colour (0x00BBGGRR), "#HR#" a horizontal rule, "##" a "#" drawn as text,
+// CR LF a line break; everything else is words. LayoutCaption turns it into positioned runs, which the block's paint code draws
 // and tests inspect.
 #pragma once
 
@@ -110,6 +110,10 @@ struct TCaptionLayout {
 // given font.
 TCaptionLayout LayoutCaption(const QString& caption, const QFont& font, int left, int top,
                              int right, int bottom);
+
+// Text of the user (names, descriptions) for a caption: every "#" doubled, which the markup
+// draws as one "#", so that "#B+#" or "#HR#" in a description is shown as it is typed.
+QString EscapeCaptionText(const QString& text);
 
 // The caption as plain text for the block's hint: tags dropped, "#HR#" as two line breaks, a word
 // "|" as "/", at most two trailing line breaks removed.

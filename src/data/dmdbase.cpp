@@ -2,18 +2,24 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStorageInfo>
+#include <algorithm>
 
 #include "data/autorisatie.h"
 #include "data/stamlists.h"
 #include "data/termination.h"
 #include "data/vrtmetadataset.h"
+#include "dbf/diskfile.h"
+#include "dbf/indexhealth.h"
 #include "platform/dialogservice.h"
 #include "platform/folders.h"
 #include "platform/osfile.h"
 #include "util/calendarfuncs.h"
 #include "util/conversions.h"
+#include "util/formats.h"
 #include "util/log.h"
 #include "util/messages.h"
 #include "util/pathcontext.h"
@@ -191,6 +197,9 @@ TdmDBase::~TdmDBase() {
   } catch (const std::exception& e) {
     Log(ExceptionText(e));
   }
+  // The run ends in order: the next start needs no thorough check. (Maintenance closes and
+  // reopens the tables; the marker stays for the whole run.)
+  if (runMarker_) QFile::remove(RunMarkerPath());
   if (current == this) current = nullptr;
 }
 
@@ -226,12 +235,19 @@ void TdmDBase::Start(const QStringList& arguments, const QString& loginName) {
 
   meta_->SetTablePath(Paths().DataFolder);
   CloseTables();
+  if (!DataFolderUsable()) return;
+  // A run that ended without closing its tables (a crash, a kill, a power cut) may have
+  // been cut off between a record and its keys anywhere in the tables.
+  const bool unclean = QFileInfo::exists(RunMarkerPath());
+  if (unclean) Log("Vorige sessie niet correct afgesloten: indexen worden volledig gecontroleerd");
   meta_->CheckAndUpdate(false);
   LogStatus();
+  CheckIndexFiles(unclean);
 
   try {
     OpenTables();
     if (ApplicationTerminating()) return;
+    RemoveHoursWithoutEmployee();
     THBIniFile& ini = ProgramIni();  // with what an administrator prepared
     if (DailyReindexDue(ini) && Reindex(true)) {
       const QString now = DateTimeToStamp(Now()).trimmed();
@@ -241,6 +257,16 @@ void TdmDBase::Start(const QStringList& arguments, const QString& loginName) {
     }
   } catch (const std::exception& e) {
     Log("Fout tijdens openen database: " + ExceptionText(e));
+    // Tables another program holds, or media that cannot be written: no structure check
+    // or reindex can mend that.
+    if (dynamic_cast<const EDbfFileInUse*>(&e)) {
+      StopUnusable(InUseText());
+      return;
+    }
+    if (dynamic_cast<const EDbfReadOnlyMedia*>(&e)) {
+      StopUnusable(ReadOnlyText());
+      return;
+    }
     Log("Geforceerde databasecontrole gestart");
     CloseTables();
     try {
@@ -258,6 +284,49 @@ void TdmDBase::Start(const QStringList& arguments, const QString& loginName) {
       RequestApplicationTermination();
     }
   }
+}
+
+QString TdmDBase::InUseText() const {
+  return FormatText(QCoreApplication::translate(
+                        "dmDBase", "De gegevensbestanden in %s zijn in gebruik door een ander "
+                                   "programma."),
+                    {NativePath(Paths().DataFolder)});
+}
+
+QString TdmDBase::ReadOnlyText() const {
+  return FormatText(QCoreApplication::translate(
+                        "dmDBase", "De gegevensmap %s is alleen-lezen; Hourbook moet er kunnen "
+                                   "schrijven."),
+                    {NativePath(Paths().DataFolder)});
+}
+
+void TdmDBase::StopUnusable(const QString& text) {
+  CloseTables();
+  LogAndShow(QCoreApplication::translate("dmDBase", "Database niet te openen (zie log)") + "\n" +
+             text + "\n" + QCoreApplication::translate("dmDBase", "Programma gestopt."));
+  RequestApplicationTermination();
+}
+
+bool TdmDBase::DataFolderUsable() {
+  const QString folder = Paths().DataFolder;
+  const QStorageInfo storage(folder);
+  if (storage.isValid() && storage.isReadOnly()) {
+    Log("Gegevensmap alleen-lezen: " + folder);
+    StopUnusable(ReadOnlyText());
+    return false;
+  }
+  for (const char* name : {"URSTAM.DBF", "URAUTOR.DBF", "URUREN.DBF"}) {
+    const QString path = FindExistingFile(folder + name);
+    if (!QFileInfo(path).isFile()) continue;
+    TOsFile test;
+    if (test.Open(path.toStdString(), TShareMode::Exclusive, true)) continue;
+    if (test.LastError() == TOsError::InUse) {
+      Log("Bestand in gebruik door een ander programma: " + path);
+      StopUnusable(InUseText());
+      return false;
+    }
+  }
+  return true;
 }
 
 bool TdmDBase::DailyReindexDue(const TIniFile& ini) const {
@@ -287,6 +356,15 @@ void TdmDBase::OpenTables() {
     table->SetExclusive(true);
     table->SetDatabaseName(Paths().DataFolder);
     table->Open();
+  }
+  // Present from the first open until the data module ends; a start that finds it knows
+  // the last run did not end in order.
+  if (!runMarker_) {
+    QFile marker(RunMarkerPath());
+    if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      marker.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n");
+      runMarker_ = marker.flush();
+    }
   }
   if (tblStam.RecordCount() == 0) CreateSampleData();
   IdentifyLoginEmployee();
@@ -581,6 +659,247 @@ bool TdmDBase::Reindex(bool quiet) {
     LogAndShow(text);
   OpenTables();
   return false;
+}
+
+// ---- employees missing from a damaged master data table
+
+QList<qint64> TdmDBase::EmployeesMissingFromStam(QList<qint64>* withHours) {
+  QSet<qint64> missing, hours;
+  auto unknown = [](qint64 id) { return id > 0 && !StamMedewerkers().FindById(id); };
+  try {
+    // One seek per employee along the order TIJD (employee, then start).
+    if (tblUren.Active() && !tblUren.IsEmpty()) {
+      TPlaceSaver place(tblUren);
+      tblUren.SetIndexName("TIJD");
+      tblUren.First();
+      while (!tblUren.Eof()) {
+        const qint64 id = IdValue(Text(tblUren, "MEDEWERKER"), -1);
+        if (id <= 0 || id >= 9999999999LL) {
+          tblUren.Next();
+          continue;
+        }
+        if (unknown(id)) hours.insert(id);
+        tblUren.Find(IdText(id + 1), false, true);
+      }
+    }
+    // Authorisations count up to the highest ID handed out (the MaxID row).
+    qint64 maxId = 0;
+    if (tblStam.Active()) {
+      TPlaceSaver place(tblStam);
+      filter_.Save();
+      filter_.Reset();
+      if (tblStam.Locate("TYPE", "I", loPartialKey)) maxId = IdValue(Text(tblStam, "ID"), 0);
+      filter_.Restore();
+    }
+    if (tblAutor.Active() && maxId > 0) {
+      TPlaceSaver place(tblAutor);
+      for (tblAutor.First(); !tblAutor.Eof(); tblAutor.Next()) {
+        const qint64 id = IdValue(Text(tblAutor, "MEDEWERKER"), -1);
+        if (id <= maxId && unknown(id)) missing.insert(id);
+      }
+    }
+  } catch (const std::exception& e) {
+    Log("EmployeesMissingFromStam: " + ExceptionText(e));
+  }
+  missing.unite(hours);
+  QList<qint64> out(missing.begin(), missing.end());
+  std::sort(out.begin(), out.end());
+  if (withHours) {
+    *withHours = QList<qint64>(hours.begin(), hours.end());
+    std::sort(withHours->begin(), withHours->end());
+  }
+  return out;
+}
+
+bool TdmDBase::RestoreEmployees(const QList<qint64>& ids, qint64 namedId, const QString& name) {
+  QString access = ProgramIni().ReadString("System", "DefaultAccess", "B").toUpper();
+  if (access != " " && access != "B" && access != "F" && access != "A") access = "B";
+  qint64 highest = 0;
+  try {
+    for (qint64 id : ids) {
+      const QString object = id == namedId ? name : "MEDEWERKER " + QString::number(id);
+      tblStam.Append();
+      SetText(tblStam, "TYPE", "M");
+      SetText(tblStam, "ID", IdText(id));
+      SetText(tblStam, "OBJECT", object);
+      SetText(tblStam, "AFKORTING", object.left(4));
+      SetText(tblStam, "OPMERKING", object);
+      SetText(tblStam, "TOEGANG", access);
+      tblStam.Post();
+      Log(FormatText("Medewerker hersteld: ID %s, %s", {IdText(id), object}));
+      highest = qMax(highest, id);
+    }
+    filter_.Save();
+    filter_.Reset();
+    if (tblStam.Locate("TYPE", "I", loPartialKey) && IdValue(Text(tblStam, "ID"), 0) < highest) {
+      tblStam.Edit();
+      SetText(tblStam, "ID", IdText(highest));
+      tblStam.Post();
+    }
+    filter_.Restore();
+    tblStam.FlushTable();
+    return true;
+  } catch (const std::exception& e) {
+    LogAndShow(ExceptionText(e));
+    try {
+      if (IsEditing(tblStam)) tblStam.Cancel();
+    } catch (const std::exception&) {
+    }
+    return false;
+  }
+}
+
+// ---- damaged and stale index files
+
+namespace {
+
+QString TableBase(const TDbfDataSet& table) {
+  return QFileInfo(table.TableName()).completeBaseName().toUpper();
+}
+
+}  // namespace
+
+bool TdmDBase::RebuildIndex(const QString& table) {
+  const int before = int(meta_->Status.size());
+  bool ok = false;
+  try {
+    ok = meta_->ReindexTable(table);
+  } catch (const std::exception& e) {
+    meta_->Status << ExceptionText(e);
+  }
+  const QStringList said = meta_->Status.mid(before);
+  LogStatus();
+  if (ok) {
+    Log(FormatText("Index van tabel %s opnieuw opgebouwd", {table}));
+  } else {
+    QString text = FormatText("De index van tabel %s kon niet opnieuw worden opgebouwd.", {table});
+    if (!said.isEmpty()) text += "\n" + said.join("\n");
+    LogAndShow(text);
+  }
+  return ok;
+}
+
+QString TdmDBase::RunMarkerPath() const {
+  return Paths().DataFolder + "HOURBOOK.RUN";
+}
+
+void TdmDBase::CheckIndexFiles(bool thorough) {
+  struct TCheck {
+    TDbfDataSet* table;
+    const char* control;
+  };
+  QStringList damaged, stale;
+  for (const TCheck& c : {TCheck{&tblStam, "TYPEID"}, TCheck{&tblAutor, "TYPMEDEW"},
+                          TCheck{&tblUren, "TIJD"}}) {
+    const QString name = TableBase(*c.table);
+    const QString path = FindExistingFile(Paths().DataFolder + name + ".DBF");
+    if (!QFileInfo(path).isFile()) continue;  // the structure check creates missing tables
+    QStringList definitions;
+    try {
+      meta_->TagDefinitions(name, definitions);
+    } catch (const std::exception&) {
+      definitions.clear();
+    }
+    meta_->Status.clear();
+    if (definitions.isEmpty()) continue;  // nothing to rebuild from
+    std::vector<std::string> required;
+    for (const QString& line : definitions)
+      required.push_back(line.section('=', 0, 0).trimmed().toUpper().toStdString());
+    TIndexHealth health;
+    try {
+      health = CheckIndexHealth(path.toStdString(), required, c.control, 16, thorough);
+    } catch (const std::exception&) {
+      continue;  // the table cannot be opened now; opening it reports why
+    }
+    if (health.State == TIndexState::Sound) continue;
+    Log(FormatText("Index van tabel %s: %s", {name, QString::fromLocal8Bit(health.Detail)}));
+    (health.State == TIndexState::Stale ? stale : damaged) << name;
+  }
+
+  if (!damaged.isEmpty()) {
+    const QString names = damaged.join(", ");
+    const QString question =
+        FormatText(QCoreApplication::translate(
+                       "dmDBase", "Het indexbestand van %s ontbreekt of is beschadigd."),
+                   {names}) +
+        "\n" +
+        QCoreApplication::translate("dmDBase",
+                                    "Opnieuw opbouwen uit de tabeldefinities?");
+    if (Dialogs().Question(ProgramTitle(), question, true)) {
+      for (const QString& name : damaged) RebuildIndex(name);
+    } else {
+      Log(FormatText("Index van %s niet opnieuw opgebouwd", {names}));
+    }
+  }
+  if (!stale.isEmpty()) {
+    QStringList rebuilt;
+    for (const QString& name : stale)
+      if (RebuildIndex(name)) rebuilt << name;
+    if (!rebuilt.isEmpty())
+      Dialogs().Information(
+          ProgramTitle(),
+          FormatText(QCoreApplication::translate(
+                         "dmDBase",
+                         "De index van %s liep niet gelijk met de tabel en is opnieuw opgebouwd."),
+                     {rebuilt.join(", ")}));
+  }
+}
+
+bool TdmDBase::RepairIndex(TDbfDataSet& table) {
+  const QString name = TableBase(table);
+  Log(FormatText("Index van tabel %s beschadigd, wordt opnieuw opgebouwd", {name}));
+  const QString tag = table.IndexName();
+  const bool wasActive = table.Active();
+  table.Close();
+  const bool ok = RebuildIndex(name);
+  if (wasActive) {
+    try {
+      table.SetExclusive(true);
+      table.SetDatabaseName(Paths().DataFolder);
+      table.Open();
+      if (!tag.isEmpty() && table.IndexName().compare(tag, Qt::CaseInsensitive) != 0)
+        table.SetIndexName(tag);
+    } catch (const std::exception& e) {
+      LogAndShow(ExceptionText(e));
+      return false;
+    }
+  }
+  if (ok)
+    Dialogs().Information(
+        ProgramTitle(),
+        FormatText(QCoreApplication::translate(
+                       "dmDBase", "De index van %s was beschadigd en is opnieuw opgebouwd."),
+                   {name}));
+  return ok;
+}
+
+void TdmDBase::RemoveHoursWithoutEmployee() {
+  if (!tblUren.Active() || tblUren.IndexName().compare("TIJD", Qt::CaseInsensitive) != 0) return;
+  int count = 0;
+  try {
+    // In the order TIJD (employee, then start) a blank employee sorts first.
+    for (;;) {
+      tblUren.First();
+      if (tblUren.Eof() || !Text(tblUren, "MEDEWERKER").trimmed().isEmpty()) break;
+      Log("Foutief tijdblok gewist: geen medewerker " + QString("Recnr %1 ").arg(tblUren.RecNo()) +
+          "M" + Text(tblUren, "MEDEWERKER") + "/K" + Text(tblUren, "KLANT") + "/A" +
+          Text(tblUren, "ACTIVITEIT") + "/P" + Text(tblUren, "PRODUCT") + ": " +
+          FormatMoment("dd-mm-yyyy hh:nn:ss", StampToDateTime(Text(tblUren, "START"))) +
+          "  -  " +
+          FormatMoment("dd-mm-yyyy hh:nn:ss", StampToDateTime(Text(tblUren, "STOP"))));
+      tblUren.Delete();
+      ++count;
+    }
+  } catch (const std::exception& e) {
+    Log("RemoveHoursWithoutEmployee: " + ExceptionText(e));
+  }
+  if (count == 0) return;
+  tblUren.FlushTable();
+  tblUren.First();
+  ShowWarning(FormatText(QCoreApplication::translate(
+                             "dmDBase", "%d onvolledige urenregels (zonder medewerker) gewist, "
+                                        "zie het logbestand."),
+                         {count}));
 }
 
 // ---- progress

@@ -81,6 +81,22 @@ class TdmDBase {
 
   // Rebuilds all index files from the meta table (tables closed and reopened).
   bool Reindex(bool quiet);
+  // Employee IDs that hour rows, or authorisation rows of IDs already handed out, refer to
+  // while the employee list (loaded from URSTAM) has no such employee: what a master data
+  // table cut short or restored from an older copy leaves behind. withHours receives those
+  // that own hours. Sorted; empty for sound tables (and for the authorisations that a new
+  // database prepares for the first login, whose ID is not handed out yet).
+  QList<qint64> EmployeesMissingFromStam(QList<qint64>* withHours = nullptr);
+  // Puts an employee row back for each ID: named name for the ID named, "MEDEWERKER <ID>"
+  // for the others, so that the hours and authorisations have their owner again. The MaxID
+  // row is raised to the highest ID restored. False when a row could not be written (logged).
+  bool RestoreEmployees(const QList<qint64>& ids, qint64 namedId, const QString& name);
+
+  // Rebuilds one table's index file from the meta table's tag definitions after it was
+  // found damaged while the program runs (the week load reads a record twice): the table is
+  // closed, rebuilt with the progress window, reopened on its order, and one message says
+  // so. False when the rebuild failed (shown).
+  bool RepairIndex(TDbfDataSet& table);
   // Whether the daily reindex is due by [Options] of ini at this run's now.
   bool DailyReindexDue(const TIniFile& ini) const;
   void ForceStructureCheck();
@@ -145,6 +161,23 @@ class TdmDBase {
   void BeforeCloseTable(TDbfDataSet& table, const QString& error);
   void AfterDeleteRow(TDbfDataSet& table);
   void CreateSampleData();
+  // Before anything else at start: a data folder on read-only media, or tables that another
+  // program holds, stop the program with one message saying so (false).
+  bool DataFolderUsable();
+  void StopUnusable(const QString& text);
+  QString InUseText() const;
+  QString ReadOnlyText() const;
+  // At start, before the tables open: a quick look at the index file of each table. A
+  // missing or damaged one is rebuilt from the tag definitions after one question (default
+  // Yes); one that does not match its table (stale) is rebuilt with one message.
+  // thorough: every key compared with its record (after a run that did not close).
+  void CheckIndexFiles(bool thorough);
+  // The file in the data folder that exists while this program has the tables open.
+  QString RunMarkerPath() const;
+  bool RebuildIndex(const QString& table);
+  // At start, once the tables are open: hour rows without employee (left by a save that
+  // was cut off) can never be shown; they are logged, deleted and reported once.
+  void RemoveHoursWithoutEmployee();
   void IdentifyLoginEmployee();
   void LogStatus();
   double Now() const;
@@ -165,6 +198,7 @@ class TdmDBase {
   qint64 loginId_ = 0;
   QString loginEmployee_;
   bool reopening_ = false;
+  bool runMarker_ = false;  // this run created the run marker
   QString lastBackup_;
 };
 

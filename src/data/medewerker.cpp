@@ -43,6 +43,14 @@ void TMedewerker::AssignByName(const QString& name) {
   // A name of blanks names nobody; asking to add it would add a nameless employee.
   if (wanted.isEmpty()) return;
   TStamObjPtr found = StamMedewerkers().FindByName(wanted);
+  if (!found && MissingFromDamagedStam(wanted)) {
+    StamMedewerkers().LoadFromTable();
+    found = StamMedewerkers().FindByName(wanted);
+    if (!found) {
+      Stop(FormatText(Tr("Medewerker %s niet bekend, programma gestopt."), {wanted}), false);
+      return;
+    }
+  }
   if (!found) {
     // With passwords on, a new employee would get an empty password and the default access:
     // anybody could log in under any new name. Such a name is refused.
@@ -73,6 +81,41 @@ void TMedewerker::AssignByName(const QString& name) {
     }
   }
   AssignEmployee(*found);
+}
+
+bool TMedewerker::MissingFromDamagedStam(const QString& name) {
+  TdmDBase* dm = DmDBase();
+  if (!dm) return false;
+  QList<qint64> withHours;
+  const QList<qint64> missing = dm->EmployeesMissingFromStam(&withHours);
+  if (missing.isEmpty()) return false;
+  QStringList ids;
+  for (qint64 id : missing) ids << QString::number(id);
+  Log(FormatText("Stamgegevens beschadigd: medewerker %s ontbreekt; uren of autorisaties "
+                 "zonder medewerker in URSTAM: %s",
+                 {name, ids.join(", ")}));
+  // With the hours of one missing employee, the login is taken to be that employee; the
+  // question says so, so that nobody takes over another's hours unasked.
+  // With passwords on nobody may take over a row without its password: the rows come back
+  // under their IDs only, for an administrator to name.
+  const bool passwords = ProgramIni().ReadBool("Environment", "Passwords", false);
+  const qint64 namedId = withHours.size() == 1 && !passwords ? withHours[0] : 0;
+  QString text =
+      FormatText(Tr("De stamgegevens (URSTAM) zijn beschadigd: medewerker %s komt er niet in "
+                    "voor, maar er zijn nog uren of autorisaties van medewerkers die eruit "
+                    "verdwenen zijn (ID %s)."),
+                 {name, ids.join(", ")}) +
+      "\n" +
+      FormatText(Tr("Als nieuwe medewerker toegevoegd zou %s geen van die uren bezitten."),
+                 {name}) +
+      "\n\n";
+  if (namedId != 0)
+    text += FormatText(Tr("Ontbrekende medewerkers herstellen, ID %s als %s?"),
+                       {QString::number(namedId), name});
+  else
+    text += Tr("Ontbrekende medewerkers herstellen?");
+  if (Dialogs().Question(ProgramTitle(), text, true)) dm->RestoreEmployees(missing, namedId, name);
+  return true;
 }
 
 bool TMedewerker::AddEmployee(const QString& name) {

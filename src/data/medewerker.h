@@ -23,7 +23,9 @@ class TMedewerker : public TStamObj {
   // Finds the employee by name in StamMedewerkers (trimmed, letter case ignored) and copies
   // it. An unknown name is offered for adding ([ProgFunctions] AddNewEmployee); refused or
   // not allowed, the program is ended; with [Environment] Passwords on it is not offered
-  // but refused (program ended). An empty name does nothing.
+  // but refused (program ended). When hours or authorisations show that employees are
+  // missing from a damaged URSTAM, no employee is added: the damage is reported and the
+  // missing ones may be restored. An empty name does nothing.
   void AssignByName(const QString& name);
   // The employee whose remark is the login name; otherwise as AssignByName (login).
   void AssignByRemark(const QString& login);
@@ -38,6 +40,10 @@ class TMedewerker : public TStamObj {
 
  private:
   bool AddEmployee(const QString& name);
+  // An unknown login name while employees are missing from a damaged URSTAM: the damage is
+  // reported and the missing employees may be restored (true); never a new employee that
+  // would own none of the hours. False when nothing is missing.
+  bool MissingFromDamagedStam(const QString& name);
 };
 
 }  // namespace hb

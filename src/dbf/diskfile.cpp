@@ -21,6 +21,10 @@ void TDiskFile::OpenFile(const std::string& path, bool shared, bool readWrite) {
   if (!file_.Open(actual, shared ? TShareMode::Shared : TShareMode::Exclusive, readWrite)) {
     if (file_.LastError() == TOsError::NotFound)
       RaiseDbfError("File %s could not be found", {path});
+    if (file_.LastError() == TOsError::InUse)
+      throw EDbfFileInUse(FormatDbfMessage("File %s is in use by another program", {actual}));
+    if (file_.LastError() == TOsError::ReadOnlyMedia)
+      throw EDbfReadOnlyMedia(FormatDbfMessage("File %s is on a read-only file system", {actual}));
     RaiseDbfError("Access denied to file %s", {actual});
   }
   path_ = actual;

@@ -18,9 +18,23 @@
 #include <cstdint>
 #include <string>
 
+#include "dbf/dbfcommon.h"
 #include "platform/osfile.h"
 
 namespace hb {
+
+// An open refused because another program holds the file ("File %s is in use by another
+// program"), and an open for writing refused by a read-only file system ("File %s is on a
+// read-only file system"). Both are engine errors, so callers that catch EDbfError go on
+// working; the program tells them apart to say what the user can do.
+class EDbfFileInUse : public EDbfError {
+ public:
+  using EDbfError::EDbfError;
+};
+class EDbfReadOnlyMedia : public EDbfError {
+ public:
+  using EDbfError::EDbfError;
+};
 
 class TDiskFile {
  public:

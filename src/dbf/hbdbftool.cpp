@@ -10,6 +10,7 @@
 #include <set>
 
 #include "dbf/cdxfile.h"
+#include "dbf/cdxsalvage.h"
 #include "dbf/dbffields.h"
 #include "dbf/dbfhandler.h"
 #include "dbf/diskfile.h"
@@ -39,7 +40,11 @@ const char* kUsage =
     "                                  --partial also finds keys that begin with KEY;\n"
     "                                  numbers with \".\" as the point, dates as\n"
     "                                  yyyy-mm-dd, yyyymmdd or dd-mm-yyyy\n"
-    "  reindex TABLE                   rebuild every tag (needs the table exclusively)\n"
+    "  reindex TABLE                   rebuild every tag (needs the table exclusively);\n"
+    "                                  a damaged index file is rebuilt from the tag\n"
+    "                                  definitions that can still be read from it\n"
+    "  index TABLE TAG EXPR [--for EXPR] [--unique] [--descending]\n"
+    "                                  create or replace a tag of the table's .CDX file\n"
     "  pack TABLE                      remove the deleted records and their memos, renumber\n"
     "                                  the others and rebuild every tag (needs the table\n"
     "                                  exclusively)\n"
@@ -557,17 +562,120 @@ int Pack(const QString& path, QTextStream& out, QTextStream& err) {
   return 0;
 }
 
+// Builds the salvaged tags of a damaged index file into a new one; the damaged file is kept
+// beside it with the extension ".damaged".
+int RebuildDamaged(TDbfHandler& h, const std::string& cdx, const std::string& why,
+                   QTextStream& out, QTextStream& err) {
+  const QString file = QString::fromStdString(cdx);
+  err << "hbdbf: " << AnsiToQString(why) << "\n";
+  TCdxSalvage salvage = SalvageCdxTags(cdx);
+  if (salvage.Tags.empty()) {
+    err << "hbdbf: no tag definition can be read from the damaged index file " << file
+        << "; nothing was changed. Create each tag again with\n"
+        << "  hbdbf index TABLE TAG EXPRESSION [--for EXPRESSION] [--unique] [--descending]\n"
+        << "after moving the damaged file away.\n";
+    return 2;
+  }
+  const std::string kept = cdx + ".damaged";
+  TOsFile::DeleteFile(kept);
+  if (!TOsFile::RenameFile(cdx, kept))
+    throw EDbfError("Error on Rename of file " + cdx);
+  TProgressLines progress(err);
+  h.StatusHook = [&](int a, int b, int c) { progress(a, b, c); };
+  QStringList built, failed;
+  for (const TSalvagedTag& t : salvage.Tags) {
+    try {
+      h.CreateIndexTag(cdx, t.Name, t.Descending ? 1 : 0, !t.Unique, t.ForExpression,
+                       t.KeyExpression);
+      built << AnsiToQString(t.Name);
+    } catch (const std::exception& e) {
+      failed << AnsiToQString(t.Name) + " (" + AnsiToQString(e.what()) + ")";
+    }
+  }
+  if (built.isEmpty()) {
+    // Nothing could be built: the damaged file goes back, so the state is as before.
+    TOsFile::DeleteFile(cdx);
+    TOsFile::RenameFile(kept, cdx);
+    err << "hbdbf: none of the tags read from " << file << " could be built: "
+        << failed.join(", ") << "\n";
+    return 2;
+  }
+  out << "Rebuilt " << built.size() << " tags of " << file << " from the definitions in the "
+      << "damaged file: " << built.join(", ") << "\n";
+  out << "The damaged file is kept as " << QString::fromStdString(kept) << "\n";
+  int rc = 0;
+  if (!failed.isEmpty()) {
+    out << "Could not build: " << failed.join(", ") << "\n";
+    rc = 1;
+  }
+  for (const std::string& name : salvage.Lost) {
+    out << "Tag " << AnsiToQString(name) << " is lost: its definition cannot be read; create it "
+        << "with hbdbf index\n";
+    rc = 1;
+  }
+  return rc;
+}
+
 int Reindex(const QString& path, QTextStream& out, QTextStream& err) {
   TDbfHandler h;
   h.Open(path.toStdString(), false, true);
-  std::string cdx = OwnIndexPath(h);
-  h.OpenIndexFiles(IndexList(cdx), "");
+  std::string cdx = FindFileAnyCase(ChangeFileExt(h.FilePath(), ".CDX"));
+  if (!QFileInfo::exists(QString::fromStdString(cdx)))
+    throw EDbfError("Table " + h.FilePath() +
+                    " has no index file (.CDX); create its tags with hbdbf index");
+  try {
+    h.OpenIndexFiles(IndexList(cdx), "");
+  } catch (const EDbfFileInUse&) {
+    throw;
+  } catch (const EDbfError& e) {
+    return RebuildDamaged(h, cdx, e.what(), out, err);
+  }
   TProgressLines progress(err);
   h.StatusHook = [&](int a, int b, int c) { progress(a, b, c); };
-  h.Reindex();
+  try {
+    h.Reindex();
+  } catch (const EDbfFileInUse&) {
+    throw;
+  } catch (const EDbfError& e) {
+    // The tags could be opened but not rebuilt (a broken tree read on the way): the
+    // definitions are read from the file as it is.
+    h.CloseIndexFiles();
+    return RebuildDamaged(h, cdx, e.what(), out, err);
+  }
   int tags = h.TagCount();
   h.Close();
   out << "Reindexed " << tags << " tags of " << QString::fromStdString(cdx) << "\n";
+  return 0;
+}
+
+// Creates (or replaces) one tag of the table's own index file, creating the file when the
+// table has none.
+int Index(const QString& path, const QString& tag, const QString& expr, const QString& forExpr,
+          bool unique, bool descending, QTextStream& out, QTextStream& err) {
+  if (tag.trimmed().isEmpty()) throw TUsageError("index needs a tag name");
+  if (tag.trimmed().size() > 10) throw TUsageError("a tag name has at most 10 characters");
+  if (expr.trimmed().isEmpty()) throw TUsageError("index needs a key expression");
+  TDbfHandler h;
+  h.Open(path.toStdString(), false, true);
+  std::string cdx = FindFileAnyCase(ChangeFileExt(h.FilePath(), ".CDX"));
+  TProgressLines progress(err);
+  h.StatusHook = [&](int a, int b, int c) { progress(a, b, c); };
+  try {
+    h.CreateIndexTag(cdx, QStringToAnsi(tag.trimmed()), descending ? 1 : 0, !unique,
+                     QStringToAnsi(forExpr.trimmed()), QStringToAnsi(expr.trimmed()));
+  } catch (const EDbfFileInUse&) {
+    throw;
+  } catch (const EDbfError& e) {
+    if (std::string(e.what()).find("is corrupted") != std::string::npos)
+      throw EDbfError(std::string(e.what()) +
+                      "; rebuild it with hbdbf reindex, or move it away to start a new one");
+    throw;
+  }
+  h.OpenIndexFiles(IndexList(cdx), QStringToAnsi(tag.trimmed()));
+  const size_t keys = h.MasterTag()->AllKeys().size();
+  out << "Created tag " << AnsiToQString(h.MasterTag()->Name()) << " (" << keys << " keys) in "
+      << QString::fromStdString(cdx) << "\n";
+  h.Close();
   return 0;
 }
 
@@ -635,7 +743,8 @@ int RunDbfTool(const QStringList& args, QTextStream& out, QTextStream& err) {
       return 0;
     }
     QStringList pos;
-    bool deleted = false, partial = false;
+    bool deleted = false, partial = false, unique = false, descending = false;
+    QString forExpr;
     gOem = false;
     gNoMemo = false;
     QString tag, filter, data;
@@ -649,6 +758,9 @@ int RunDbfTool(const QStringList& args, QTextStream& out, QTextStream& err) {
       if (a == "--deleted" && cmd == "dump") deleted = true;
       else if (a == "--partial" && cmd == "seek") partial = true;
       else if (a == "--oem" && (cmd == "dump" || cmd == "eval" || cmd == "seek")) gOem = true;
+      else if (a == "--unique" && cmd == "index") unique = true;
+      else if (a == "--descending" && cmd == "index") descending = true;
+      else if (a == "--for" && cmd == "index") forExpr = value();
       else if (a == "--tag" && cmd == "dump") tag = value();
       else if (a == "--filter" && cmd == "dump") filter = value();
       else if (a == "--no-memo" && (cmd == "info" || cmd == "dump" || cmd == "eval"))
@@ -662,11 +774,12 @@ int RunDbfTool(const QStringList& args, QTextStream& out, QTextStream& err) {
       else pos << a;
     }
     static const QStringList commands = {"info",  "dump",    "eval", "tags",
-                                         "check", "reindex", "pack", "seek"};
+                                         "check", "reindex", "pack", "seek", "index"};
     if (!commands.contains(cmd)) throw TUsageError("unknown command " + cmd.toStdString());
-    int want = cmd == "eval" ? 2 : cmd == "seek" ? 3 : 1;
+    int want = cmd == "eval" ? 2 : cmd == "seek" || cmd == "index" ? 3 : 1;
     if (pos.size() != want)
-      throw TUsageError(cmd.toStdString() + (want == 3   ? " needs a table, a tag and a key"
+      throw TUsageError(cmd.toStdString() + (cmd == "index" ? " needs a table, a tag and an expression"
+                                             : want == 3   ? " needs a table, a tag and a key"
                                              : want == 2 ? " needs a table and an expression"
                                                          : " needs one table"));
     if (cmd == "info") return Info(pos[0], out, err);
@@ -676,6 +789,8 @@ int RunDbfTool(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (cmd == "reindex") return Reindex(pos[0], out, err);
     if (cmd == "pack") return Pack(pos[0], out, err);
     if (cmd == "seek") return Seek(pos[0], pos[1], pos[2], partial, out);
+    if (cmd == "index")
+      return Index(pos[0], pos[1], pos[2], forExpr, unique, descending, out, err);
     return Tags(pos[0], out, err);
   } catch (const TUsageError& e) {
     err << "hbdbf: " << e.what() << "\n" << kUsage;

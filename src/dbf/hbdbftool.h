@@ -6,7 +6,10 @@
 //   hbdbf tags TABLE
 //   hbdbf check TABLE                      every tag against the keys of the records
 //   hbdbf seek TABLE TAG KEY [--partial]   the record number of a key, or "not found"
-//   hbdbf reindex TABLE                    progress on stderr
+//   hbdbf reindex TABLE                    progress on stderr; a damaged .CDX is rebuilt
+//                                          from the tag definitions still readable in it
+//   hbdbf index TABLE TAG EXPR [--for EXPR] [--unique] [--descending]
+//                                          creates or replaces one tag
 //   hbdbf pack TABLE                       progress on stderr
 //
 // Exit codes: 0 success, 1 a check found a difference or a seek found nothing, 2 bad usage

@@ -109,10 +109,14 @@ void TIniFile::Load() const {
     return;
   }
   const QByteArray content = file.readAll();
+  // A line ends with CR LF, LF, or a CR alone (files saved by old Macintosh editors).
   qsizetype start = 0;
   while (start < content.size()) {
-    qsizetype nl = content.indexOf('\n', start);
-    qsizetype end = nl < 0 ? content.size() : nl + 1;
+    qsizetype end = start;
+    while (end < content.size() && content[end] != '\n' && content[end] != '\r') ++end;
+    if (end < content.size()) {
+      end += content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n' ? 2 : 1;
+    }
     lines_.append(Parse(content.mid(start, end - start)));
     start = end;
   }
@@ -152,6 +156,7 @@ QByteArray TIniFile::LineEnd() const {
   for (const TLine& line : lines_) {
     if (line.raw.endsWith("\r\n")) return "\r\n";
     if (line.raw.endsWith('\n')) return "\n";
+    if (line.raw.endsWith('\r')) return "\r";
   }
   return "\n";
 }
@@ -253,6 +258,8 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
       keyName.startsWith(';')) {
     return false;
   }
+  // A NUL byte would cut the line for every reader of the file.
+  if (value.contains(QChar(0))) return false;
   QString flat = value;
   flat.replace("\r\n", " ").replace('\n', ' ').replace('\r', ' ');
   const QByteArray eol = LineEnd();
@@ -263,6 +270,7 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     TLine& line = lines_[i];
     QByteArray end = line.raw.endsWith("\r\n") ? QByteArray("\r\n")
                      : line.raw.endsWith('\n') ? QByteArray("\n")
+                     : line.raw.endsWith('\r') ? QByteArray("\r")
                                                : QByteArray();
     QByteArray text = StripLineEnd(line.raw);
     QByteArray indent = text.left(text.size() - text.trimmed().size());
@@ -273,7 +281,8 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
   }
   // A last line without a line end gets one before anything is added after it.
   auto terminateLine = [&](int index) {
-    if (index >= 0 && index < lines_.size() && !lines_[index].raw.endsWith('\n')) {
+    if (index >= 0 && index < lines_.size() && !lines_[index].raw.endsWith('\n') &&
+        !lines_[index].raw.endsWith('\r')) {
       lines_[index].raw += eol;
     }
   };
@@ -290,6 +299,12 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     lines_.insert(at, entry);
   }
   return Save();
+}
+
+bool TIniFile::WritePath(const QString& section, const QString& key, const QString& path) {
+  // A path with a line break would be written as another path; such a name is refused.
+  if (path.contains('\n') || path.contains('\r') || path.contains(QChar(0))) return false;
+  return WriteString(section, key, path);
 }
 
 bool TIniFile::WriteInteger(const QString& section, const QString& key, int value) {

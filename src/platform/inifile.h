@@ -9,14 +9,16 @@
 // - Section and key names are compared without regard to letter case; the first section
 //   and the first key of a name count. A line "[name]" starts a section, "key=value" is an
 //   entry, lines beginning with ";" are comments, other lines are ignored but kept.
+// - Lines end with CR LF, LF or a CR alone.
 // - Names and values are trimmed of blanks and tabs; a value enclosed in a matching pair of
 //   single or double quotes loses them. There are no escapes.
 // - Reading a file that is missing or cannot be read gives empty sections (defaults); no
 //   read ever throws. The file is read again when it changed on disk since the last read.
 // - Every write goes to disk at once (all lines kept byte for byte, except the one changed).
 //   A write returns false when the file cannot be read or written or a name cannot be held (a key
-//   with "=" or a line break, a section with "]"); it never throws. Line breaks in a value
-//   are written as blanks. Missing folders
+//   with "=" or a line break, a section with "]"), or the value holds a NUL character; it
+//   never throws. Line breaks in a text value are written as blanks; WritePath refuses a path
+//   with a line break instead, which would otherwise be stored as another path. Missing folders
 //   of the file are created. A changed entry keeps the key's spelling found in the file;
 //   new entries are added at the end of their section, new sections at the end of the file,
 //   with the line ends that the file already uses.
@@ -62,6 +64,8 @@ class TIniFile {
   double ReadFloat(const QString& section, const QString& key, double def) const;
 
   bool WriteString(const QString& section, const QString& key, const QString& value);
+  // A file or folder name: false, and nothing written, when it holds a line break or NUL.
+  bool WritePath(const QString& section, const QString& key, const QString& path);
   bool WriteInteger(const QString& section, const QString& key, int value);
   bool WriteBool(const QString& section, const QString& key, bool value);
   bool WriteFloat(const QString& section, const QString& key, double value);

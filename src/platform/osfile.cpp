@@ -54,9 +54,15 @@ bool TOsFile::OpenWith(const std::string& path, TShareMode mode, bool readWrite,
   // A read-only handle is still opened for writing when the file permits it, because an
   // exclusive lock needs a writable descriptor; writes stay refused through writable_.
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | flags, 0666);
-  if (fd < 0 && !readWrite && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  bool readOnlyFd = false;
+  if (fd < 0 && !readWrite && (errno == EACCES || errno == EROFS)) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    readOnlyFd = true;
+  }
   if (fd < 0) {
-    error_ = errno == ENOENT ? TOsError::NotFound : TOsError::AccessDenied;
+    error_ = errno == ENOENT  ? TOsError::NotFound
+             : errno == EROFS ? TOsError::ReadOnlyMedia
+                              : TOsError::AccessDenied;
     return false;
   }
   struct stat st {};
@@ -65,10 +71,11 @@ bool TOsFile::OpenWith(const std::string& path, TShareMode mode, bool readWrite,
     error_ = TOsError::AccessDenied;
     return false;
   }
-  short type = mode == TShareMode::Exclusive ? F_WRLCK : F_RDLCK;
+  short type = mode == TShareMode::Exclusive && !readOnlyFd ? F_WRLCK : F_RDLCK;
   if (!SetLock(fd, type, kShareLockOffset, 1)) {
+    const int why = errno;
     ::close(fd);
-    error_ = TOsError::AccessDenied;
+    error_ = why == EAGAIN || why == EACCES ? TOsError::InUse : TOsError::AccessDenied;
     return false;
   }
   fd_ = fd;

@@ -29,7 +29,9 @@ namespace hb {
 enum class TShareMode { Exclusive, Shared };
 
 // What the operating system said about the last failed call.
-enum class TOsError { None, NotFound, AccessDenied, IoError };
+// InUse: another open of the file holds a share mode that excludes this one. ReadOnlyMedia:
+// writing was asked for on a read-only file system.
+enum class TOsError { None, NotFound, AccessDenied, IoError, InUse, ReadOnlyMedia };
 
 class TOsFile {
  public:
@@ -40,8 +42,10 @@ class TOsFile {
   TOsFile(const TOsFile&) = delete;
   TOsFile& operator=(const TOsFile&) = delete;
 
-  // Opens an existing file. False with LastError NotFound or AccessDenied (also when the
-  // share mode is refused).
+  // Opens an existing file. False with LastError NotFound, AccessDenied, InUse (the share
+  // mode is refused) or ReadOnlyMedia. A file opened for reading only on a read-only file
+  // system, or one the user may only read, gets a read-only descriptor; its share lock is
+  // then a read lock, which still shuts out every exclusive opener that could write.
   bool Open(const std::string& path, TShareMode mode, bool readWrite);
   // Creates (or replaces) a file and opens it read-write in the given share mode.
   bool Create(const std::string& path, TShareMode mode);

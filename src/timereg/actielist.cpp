@@ -1,6 +1,7 @@
 #include "timereg/actielist.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -81,6 +82,9 @@ void TActieList::GetActieList(double from, double to) {
     return;
   }
   GetActieList(dm->tblUren, CurrentMedewerker(), from, to);
+  // A damaged index is rebuilt at once and the week read again from the sound one.
+  if (indexDamaged_ && dm->RepairIndex(dm->tblUren))
+    GetActieList(dm->tblUren, CurrentMedewerker(), from, to);
 }
 
 void TActieList::GetActieList(TDbfDataSet& table, const TStamObj& employee, double from,
@@ -89,6 +93,7 @@ void TActieList::GetActieList(TDbfDataSet& table, const TStamObj& employee, doub
   // The list never keeps another week's records, also not for a week before 1995 that
   // cannot hold any.
   Clear();
+  indexDamaged_ = false;
   const qint64 fromSec = EpochSeconds(from);
   const qint64 toSec = EpochSeconds(to);
   if (fromSec < 0 || toSec < 0) return;
@@ -116,12 +121,34 @@ void TActieList::GetActieList(TDbfDataSet& table, const TStamObj& employee, doub
         // The fields are found once; a deletion or a question may reopen the table, after
         // which they are found again.
         std::optional<TActieFields> fields;
+        // Record numbers read so far: an index holding two keys for one record (a table
+        // cut short or restored without its index) must not make a block conflict with
+        // itself, so a record is read once and the index is reported as damaged.
+        QSet<int> seen;
+        // The order key of the row read last; a sound index never goes back in it.
+        QString lastEmployee = idText;
+        qint64 lastStart = fromSec;
         while (!table.Eof()) {
           if (!fields) fields.emplace(table);
-          if (fields->Medewerker->AsString().trimmed() != idText) break;
+          const QString rowEmployee = fields->Medewerker->AsString().trimmed();
           const qint64 start = fields->Start->AsString().trimmed().toLongLong();
+          if (rowEmployee < lastEmployee || (rowEmployee == lastEmployee && start < lastStart)) {
+            // A key that no longer matches its record: the rows that follow in the index
+            // cannot be trusted to end the week where they seem to.
+            indexDamaged_ = true;
+            break;
+          }
+          if (rowEmployee != idText) break;
           // A row starting at `to` (the next Sunday 00:00) belongs to the next week.
           if (start < fromSec || start >= toSec) break;
+          lastEmployee = rowEmployee;
+          lastStart = start;
+          if (seen.contains(table.RecNo())) {
+            indexDamaged_ = true;
+            table.Next();
+            continue;
+          }
+          seen.insert(table.RecNo());
           if (table.RecordIsDeleted()) {
             table.Next();
             continue;

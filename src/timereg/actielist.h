@@ -43,11 +43,16 @@ class TActieList {
   void Clear();
 
   // Loads the shown employee's (CurrentMedewerker) records of [from, to] from the data
-  // module's hour table; from is the Sunday 00:00 that begins the displayed week.
+  // module's hour table; from is the Sunday 00:00 that begins the displayed week. When
+  // the load finds the index damaged, the data module rebuilds it and the week is loaded
+  // again.
   void GetActieList(double from, double to);
   // The same on a given hour table and employee. Database errors while loading close and
   // reopen the table and are logged and shown with the advice to optimise the files.
+  // A record is read once even when the index lists it twice; such an index, or one whose
+  // keys go back in the order, sets IndexDamaged.
   void GetActieList(TDbfDataSet& table, const TStamObj& employee, double from, double to);
+  bool IndexDamaged() const { return indexDamaged_; }
 
   // True when the record overlaps no other record of the list.
   bool HasNoOverlap(const TActieRec& record) const;
@@ -65,6 +70,7 @@ class TActieList {
 
  private:
   std::vector<std::unique_ptr<TActieRec>> items_;
+  bool indexDamaged_ = false;
 };
 
 }  // namespace hb

@@ -220,7 +220,7 @@ QString ReadPathSetting(const QString& section, const QString& key, const QStrin
              AddBackslash(def).compare(programFolder, Qt::CaseInsensitive) == 0) {
     stored.clear();
   }
-  ProgramIni().WriteString(section, key, stored);
+  ProgramIni().WritePath(section, key, stored);
   return def;
 }
 

@@ -190,6 +190,18 @@ TEST(MainLogic, BlockCaptionMarkup) {
   EXPECT_EQ(hb::ComposeLook(rec, true, colors).Color, hb::kSelectedColor);
   colors.LongNames = true;
   EXPECT_TRUE(hb::ComposeLook(rec, false, colors).Caption.contains("#C128#Klant1\r\n"));
+
+  // The planner's own markup typed in a description or a name is shown as it is typed.
+  rec.Werkz = "#B+#vet #C255# #HR#";
+  rec.Klant->Naam = "K#1";
+  rec.Klant->Afkorting = "#I+#";
+  const QString caption = hb::ComposeLook(rec, false, colors).Caption;
+  EXPECT_TRUE(caption.contains("#I+###B+##vet ##C255## ##HR##\r\n")) << caption.toStdString();
+  EXPECT_TRUE(caption.contains("#B+##C128###I+##")) << caption.toStdString();
+  const QString plain = hb::CaptionPlainText(caption);
+  EXPECT_TRUE(plain.contains("#B+#vet #C255# #HR#")) << plain.toStdString();
+  EXPECT_TRUE(plain.contains("K#1")) << plain.toStdString();
+  EXPECT_TRUE(plain.startsWith("#I+#")) << plain.toStdString();
 }
 
 }  // namespace

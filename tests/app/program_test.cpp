@@ -201,8 +201,12 @@ TEST_F(ProgramTest, SecondProgramOnTheSameDataFolderStops) {
   first.waitForFinished();
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_TRUE(run.dialogs.contains(
-      "warning|Hourbook|Database niet te openen (zie log)\\nProgramma gestopt."))
+  // One message saying why, and no structure or reindex questions.
+  EXPECT_EQ(run.dialogs.filter(QRegularExpression("^(warning|question|yesnoalways)\\|")),
+            QStringList{QString("warning|Hourbook|Database niet te openen (zie log)\\nDe "
+                                "gegevensbestanden in %1 zijn in gebruik door een ander "
+                                "programma.\\nProgramma gestopt.")
+                            .arg(Prog("data/"))})
       << run.dialogs.join('\n').toStdString();
   EXPECT_FALSE(MainWindowRan());
   // Nothing of the first program's tables was moved.
@@ -271,6 +275,42 @@ TEST_F(ProgramTest, ReadOnlyProgramFolderKeepsSettingsAndDataPerUser) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(QFileInfo::exists(QDir(shared.path()).filePath("URUREN.DBF")));
   EXPECT_EQ(own.ReadString("Paths", "Data"), "data\\");  // the user's own value stays
+}
+
+// A data folder on a read-only file system: the program says so and stops, asking nothing.
+// A user namespace mounts the data folder read-only; skipped where that is not allowed.
+TEST_F(ProgramTest, ReadOnlyDataFolderIsSaid) {
+  ASSERT_EQ(Run({"/USER=test"}, kFirstStart).exitCode, 0);
+  QFile::remove(PersonalIni());
+  const QString log = windir_.filePath("dialogs.log");
+  QFile::remove(log);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOURBOOK_WINDIR", windir_.path());
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("HOURBOOK_QUIT_AFTER_START", "1");
+  env.insert("HOURBOOK_DIALOG_LOG", log);
+  env.insert("HOURBOOK_DIALOG_ANSWERS", "");
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(cwd_.path());
+  p.setProgram("unshare");
+  const QString data = Prog("data");
+  p.setArguments({"-rm", "sh", "-c",
+                  "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" || exit 77\n"
+                  "shift; exec \"$@\"",
+                  "sh", data, Prog(name_), "/USER=test"});
+  p.start();
+  ASSERT_TRUE(p.waitForFinished(30000));
+  if (p.exitCode() == 77) GTEST_SKIP() << "no user namespace for a read-only mount here";
+  const QStringList dialogs =
+      QString::fromUtf8(hbtest::ReadFile(log)).split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(dialogs.filter(QRegularExpression("^(warning|question|yesnoalways)\\|")),
+            QStringList{QString("warning|Hourbook|Database niet te openen (zie log)\\nDe gegevensmap "
+                                "%1 is alleen-lezen; Hourbook moet er kunnen schrijven."
+                                "\\nProgramma gestopt.")
+                            .arg(Prog("data/"))})
+      << dialogs.join('\n').toStdString();
+  EXPECT_FALSE(MainWindowRan());
 }
 
 TEST_F(ProgramTest, RefusedDataFolderEndsTheProgram) {

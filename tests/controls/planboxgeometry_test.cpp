@@ -154,6 +154,8 @@ TEST(PlanboxCaption, Tokens) {
       {"|", {"|"}},
       {"#C255#rood", {"#C255#", "rood"}},
       {"open#tag", {"open", "#tag"}},  // an unclosed tag runs to the end
+      {"a##B+##b", {"a", "##", "B+", "##", "b"}},  // escaped: text, not tags
+      {"#I+###HR##", {"#I+#", "##", "HR", "##"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CaptionTokens(c.caption), c.tokens) << c.caption.toStdString();
@@ -171,6 +173,7 @@ TEST(PlanboxCaption, PlainText) {
       {"A\r\n\r\n\r\n", "A\r\n"},  // at most two trailing line breaks go
       {"A#HR#", "A"},
       {"#C255##I+#rood#X#", "rood"},
+      {"#I+#a##HR##b#I-#", "a#HR#b"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CaptionPlainText(c.caption), c.plain) << c.caption.toStdString();
@@ -238,4 +241,21 @@ TEST_F(PlanboxCaptionLayout, StopsAtTheBottom) {
   EXPECT_TRUE(l.cut);
   l = LayoutCaption("een\r\ntwee\r\ndrie\r\nvier", font, 0, 0, 300, fm.height() * 2);
   EXPECT_EQ(l.runs.size(), 3);
+}
+
+// The user's text in a caption is drawn as typed: markup in it is neither bold, colour nor
+// a rule.
+TEST_F(PlanboxCaptionLayout, EscapedTextIsDrawnLiterally) {
+  const QString typed = "#B+#vet #C255# #HR# 100#";
+  EXPECT_EQ(EscapeCaptionText(typed), "##B+##vet ##C255## ##HR## 100##");
+  TCaptionLayout l = LayoutCaption("#I+#" + EscapeCaptionText(typed), font, 0, 0, 1000, 200);
+  QString drawn;
+  for (const TCaptionRun& r : l.runs) {
+    EXPECT_FALSE(r.isRule);
+    EXPECT_FALSE(r.bold);
+    EXPECT_EQ(r.color, 0u);
+    EXPECT_EQ(r.y, 0);  // one line
+    drawn += r.text;
+  }
+  EXPECT_EQ(drawn, typed);
 }

@@ -141,6 +141,25 @@ TEST_F(PlanboxPaint, CaptionIsDrawnWhereItIsLaidOut) {
             0);
 }
 
+// Markup typed in a description is drawn as text: no rule, no colour, and the hint shows it.
+TEST_F(PlanboxPaint, TypedMarkupIsDrawnAsText) {
+  TXAction* a = Block(0xFFFFFF);
+  a->resize(160, 96);
+  const QString typed = "#C255#rood #HR#";
+  a->SetCaption("#I+#" + EscapeCaptionText(typed));
+  EXPECT_EQ(a->toolTip(), typed);
+  const TCaptionLayout l = a->CaptionLayout();
+  QString drawn;
+  for (const TCaptionRun& r : l.runs) {
+    EXPECT_FALSE(r.isRule);
+    drawn += r.text;
+  }
+  EXPECT_EQ(drawn, typed);
+  const QImage img = a->grab().toImage();
+  auto reddish = [](QColor c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
+  EXPECT_EQ(Count(img, QRect(12, 0, 148, 96), reddish), 0);  // the red bar lies left of 12
+}
+
 TEST_F(PlanboxPaint, HeadingsInBothStyles) {
   pb.SetColHeadings({"Zo - 1"});
   QImage cols = pb.ColumnStrip()->grab().toImage();

@@ -258,12 +258,15 @@ TEST_F(DataModule, DatabaseHeldElsewhereStopsTheProgram) {
   TdmDBase dm(vrt);
   dm.Start({}, "TEST");
   EXPECT_TRUE(hb::ApplicationTerminating());
-  ASSERT_FALSE(dlg.Shown().isEmpty());
+  // One message that says why, and no structure check or reindex question before it.
+  ASSERT_EQ(dlg.Shown().size(), 1);
   EXPECT_EQ(dlg.Shown().back().kind, hb::TDialogKind::Warning);
-  EXPECT_EQ(dlg.Shown().back().text, "Database niet te openen (zie log)\nProgramma gestopt.");
+  EXPECT_EQ(dlg.Shown().back().text,
+            "Database niet te openen (zie log)\nDe gegevensbestanden in " + folder.Data() +
+                " zijn in gebruik door een ander programma.\nProgramma gestopt.");
   const QString log = LogText();
-  EXPECT_TRUE(log.contains("Fout tijdens openen database: "));
-  EXPECT_TRUE(log.contains("Geforceerde databasecontrole gestart"));
+  EXPECT_TRUE(log.contains("Bestand in gebruik door een ander programma: "));
+  EXPECT_FALSE(log.contains("Geforceerde databasecontrole gestart"));
   // Nothing was moved or rebuilt under the other program.
   other.Close();
   EXPECT_EQ(hbtest::ReadFile(folder.Data("URSTAM.DBF")), stam);

@@ -216,7 +216,7 @@ TEST_F(DbfInteropTest, TwoProcessesOnOneTable) {
     TDbfFields t;
     t.Open(path, false, true);
     EXPECT_EQ(RunChild(QString::fromStdString("open " + path)),
-              QString::fromStdString("error Access denied to file " + path));
+              QString::fromStdString("error File " + path + " is in use by another program"));
   }
   EXPECT_EQ(RunChild(QString::fromStdString("open " + path)), "opened");
 }

@@ -487,7 +487,7 @@ TEST_F(DbfTableTest, ExclusiveAndSharedOpensInOneProcess) {
     x.Open(Path("S.DBF"), false, true);
     FAIL();
   } catch (const EDbfError& e) {
-    EXPECT_EQ(std::string(e.what()), "Access denied to file " + Path("S.DBF"));
+    EXPECT_EQ(std::string(e.what()), "File " + Path("S.DBF") + " is in use by another program");
   }
   a.Close();
   b.Close();

@@ -286,7 +286,7 @@ TEST_F(HbdbfTool, PackDropsDeletedRecordsKeepsMemosAndRebuildsTags) {
     QByteArray before = hbtest::ReadFile(fox);
     TRun r = RunTool({"pack", fox});
     EXPECT_EQ(r.Rc, 2);
-    EXPECT_TRUE(r.Err.contains("Access denied")) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains("is in use by another program")) << r.Err.toStdString();
     EXPECT_EQ(hbtest::ReadFile(fox), before);
   }
   TRun r = RunTool({"pack", fox});

@@ -167,3 +167,30 @@ TEST_F(IniFileTest, BareNameLiesInWindowsFolderAndNamesMatchWithoutCase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IniFileTest, CrOnlyLineEndsAreReadAndKept) {
+  ASSERT_TRUE(hbtest::WriteFile(Path(), "[Paths]\rData=data\\\rLog=x.log\r[Grid]\rResolutie=30"));
+  TIniFile ini(Path());
+  EXPECT_EQ(ini.ReadString("Paths", "Data"), "data\\");
+  EXPECT_EQ(ini.ReadString("Paths", "Log"), "x.log");
+  EXPECT_EQ(ini.ReadInteger("Grid", "Resolutie", 15), 30);
+  ASSERT_TRUE(ini.WriteString("Paths", "Data", "d2\\"));
+  ASSERT_TRUE(ini.WriteString("Grid", "New", "1"));
+  EXPECT_EQ(hbtest::ReadFile(Path()),
+            "[Paths]\rData=d2\\\rLog=x.log\r[Grid]\rResolutie=30\rNew=1\r");
+}
+
+TEST_F(IniFileTest, PathsWithLineBreaksAndValuesWithNulAreRefused) {
+  TIniFile ini(Path());
+  ASSERT_TRUE(ini.WritePath("Paths", "Data", "/srv/uren data/"));
+  const QByteArray before = hbtest::ReadFile(Path());
+  const QString bad[] = {"a\nb", "a\rb", "a\r\nb", QString("a") + QChar(0) + "b"};
+  for (const QString& path : bad) EXPECT_FALSE(ini.WritePath("Paths", "Data", path));
+  EXPECT_FALSE(ini.WriteString("Paths", "Other", QString("x") + QChar(0) + "y"));
+  EXPECT_EQ(hbtest::ReadFile(Path()), before);
+  EXPECT_EQ(ini.ReadString("Paths", "Data"), "/srv/uren data/");
+}
+
+}  // namespace

@@ -26,7 +26,7 @@ TEST_F(OsFileTest, ShareModesAcrossHandles) {
   ASSERT_TRUE(a.Open(path, TShareMode::Shared, true));
   ASSERT_TRUE(b.Open(path, TShareMode::Shared, false));
   EXPECT_FALSE(c.Open(path, TShareMode::Exclusive, true));
-  EXPECT_EQ(c.LastError(), TOsError::AccessDenied);
+  EXPECT_EQ(c.LastError(), TOsError::InUse);
   a.Close();
   b.Close();
   ASSERT_TRUE(c.Open(path, TShareMode::Exclusive, true));

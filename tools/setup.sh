@@ -105,13 +105,16 @@ case "${1:-}" in
     prefix=$(program_folder)
     # The program starts as the user who will work with it: settings and data created now
     # must belong to that user, never to root.
-    if [ "$(id -u)" -eq 0 ] && [ -z "$(calling_user)" ]; then
-      echo "Installed for every user: start Hourbook from the menu as a normal user."
-    elif [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+      echo "No desktop session here: start Hourbook from the menu or with $prefix/hblite."
+    elif [ "$(id -u)" -eq 0 ] && [ -z "$(calling_user)" ]; then
+      # Root's own shell: the program starts, but with root's settings and data in root's
+      # own per-user folder, so the shared program folder stays clean for every other user.
+      (cd "$prefix" && HOURBOOK_READONLY_FOLDER="$prefix" nohup ./hblite >/dev/null 2>&1 &)
+      echo "Hourbook started as root, with root's own settings and data; other users start it from the menu."
+    else
       as_caller sh -c 'cd "$1" && nohup ./hblite >/dev/null 2>&1 &' sh "$prefix"
       echo "Hourbook started${SUDO_USER:+ as $SUDO_USER}."
-    else
-      echo "No desktop session here: start Hourbook from the menu or with $prefix/hblite."
     fi
     ;;
   test)

@@ -365,6 +365,26 @@
         <source>Iedereen</source>
         <translation>Everyone</translation>
     </message>
+    <message>
+        <source>Medewerker %s niet bekend; met wachtwoorden aan wordt geen nieuwe medewerker toegevoegd. Programma gestopt.</source>
+        <translation>Employee %s unknown; with passwords on, no new employee is added. Program stopped.</translation>
+    </message>
+    <message>
+        <source>De stamgegevens (URSTAM) zijn beschadigd: medewerker %s komt er niet in voor, maar er zijn nog uren of autorisaties van medewerkers die eruit verdwenen zijn (ID %s).</source>
+        <translation>The master data (URSTAM) are damaged: employee %s is not in them, but there are still hours or authorisations of employees that have disappeared from them (ID %s).</translation>
+    </message>
+    <message>
+        <source>Als nieuwe medewerker toegevoegd zou %s geen van die uren bezitten.</source>
+        <translation>Added as a new employee, %s would own none of those hours.</translation>
+    </message>
+    <message>
+        <source>Ontbrekende medewerkers herstellen, ID %s als %s?</source>
+        <translation>Restore the missing employees, ID %s as %s?</translation>
+    </message>
+    <message>
+        <source>Ontbrekende medewerkers herstellen?</source>
+        <translation>Restore the missing employees?</translation>
+    </message>
 </context>
 <context>
     <name>PrinterSetup</name>
@@ -375,6 +395,10 @@
     <message>
         <source>Printerinstelling</source>
         <translation>Printer setup</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -472,6 +496,26 @@
         <source>Uren = </source>
         <translation>Hours = </translation>
     </message>
+    <message>
+        <source>Het tijdblok %s is niet opgeslagen.</source>
+        <translation>The time block %s has not been saved.</translation>
+    </message>
+    <message>
+        <source>De wijziging van tijdblok %s is niet opgeslagen.</source>
+        <translation>The change to time block %s has not been saved.</translation>
+    </message>
+    <message>
+        <source>Het tijdblok %s is niet gewist.</source>
+        <translation>The time block %s has not been deleted.</translation>
+    </message>
+    <message>
+        <source>Het wegschrijven naar de urentabel is mislukt (zie log).</source>
+        <translation>Writing to the hours table failed (see log).</translation>
+    </message>
+    <message>
+        <source>De urentabel is mogelijk beschadigd: voer &quot;Beheer; Bestandsonderhoud; Herindexeren&quot; uit.</source>
+        <translation>The hours table may be damaged: run &quot;Management; File maintenance; Reindex&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>TColorCalendar</name>
@@ -530,6 +574,10 @@
         <source>(geen voorbeeld)</source>
         <translation>(no preview)</translation>
     </message>
+    <message>
+        <source>Afdrukken</source>
+        <translation>Print</translation>
+    </message>
 </context>
 <context>
     <name>TKLocUtils</name>
@@ -556,6 +604,32 @@
     <message>
         <source> is invalid. Please, update the file and try again</source>
         <translation> is invalid. Please, update the file and try again</translation>
+    </message>
+</context>
+<context>
+    <name>TReportFile</name>
+    <message>
+        <source>Rapportbestand %1 kan niet worden aangemaakt: %2 </source>
+        <translation>Report file %1 cannot be created: %2 </translation>
+    </message>
+    <message>
+        <source>Schrijffout in rapportbestand %1: %2</source>
+        <translation>Write error in report file %1: %2</translation>
+    </message>
+    <message>
+        <source>Fout bij sluiten reportfile: %1</source>
+        <translation>Error closing the report file: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TReportOutput</name>
+    <message>
+        <source>PDF-bestand kan niet worden gemaakt</source>
+        <translation>PDF file cannot be created</translation>
+    </message>
+    <message>
+        <source>De printer kan niet worden gebruikt</source>
+        <translation>The printer cannot be used</translation>
     </message>
 </context>
 <context>
@@ -599,6 +673,190 @@
     <message>
         <source>Volgend jaar</source>
         <translation>Next year</translation>
+    </message>
+</context>
+<context>
+    <name>TdmGenerateReport</name>
+    <message>
+        <source>Urenverantwoording</source>
+        <translation>Hours report</translation>
+    </message>
+    <message>
+        <source>Totaal generaal</source>
+        <translation>Grand total</translation>
+    </message>
+    <message>
+        <source>geen</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>incl. overhead</source>
+        <translation>incl. overhead</translation>
+    </message>
+    <message>
+        <source>incl. voorlopig</source>
+        <translation>incl. provisional</translation>
+    </message>
+    <message>
+        <source>%1 t/m %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>Fout in BeforePrintReport: %1</source>
+        <translation>Error in BeforePrintReport: %1</translation>
+    </message>
+    <message>
+        <source>Fout in ReportSystemPrint: %1</source>
+        <translation>Error in ReportSystemPrint: %1</translation>
+    </message>
+    <message>
+        <source>Fout in PrintHeader: %1</source>
+        <translation>Error in PrintHeader: %1</translation>
+    </message>
+    <message>
+        <source>Fout in MasterBodyBefore: %1</source>
+        <translation>Error in MasterBodyBefore: %1</translation>
+    </message>
+    <message>
+        <source>Fout in MasterGroupHeader: %1</source>
+        <translation>Error in MasterGroupHeader: %1</translation>
+    </message>
+    <message>
+        <source>Fout in MasterRowPrint: %1</source>
+        <translation>Error in MasterRowPrint: %1</translation>
+    </message>
+    <message>
+        <source>Fout in MasterRowAfter: %1</source>
+        <translation>Error in MasterRowAfter: %1</translation>
+    </message>
+    <message>
+        <source>Hourbook report</source>
+        <translation>Hourbook report</translation>
+    </message>
+    <message>
+        <source>Hourbook</source>
+        <translation>Hourbook</translation>
+    </message>
+    <message>
+        <source>Geen gegevens te rapporteren</source>
+        <translation>No data to report</translation>
+    </message>
+    <message>
+        <source>rubricering:</source>
+        <translation>grouping:</translation>
+    </message>
+    <message>
+        <source>aangemaakt: </source>
+        <translation>created: </translation>
+    </message>
+    <message>
+        <source>   blad: </source>
+        <translation>   page: </translation>
+    </message>
+    <message>
+        <source>selectie:</source>
+        <translation>selection:</translation>
+    </message>
+    <message>
+        <source>periode:</source>
+        <translation>period:</translation>
+    </message>
+    <message>
+        <source>medewerker:</source>
+        <translation>employee:</translation>
+    </message>
+    <message>
+        <source>afdeling:</source>
+        <translation>department:</translation>
+    </message>
+</context>
+<context>
+    <name>TdmPrintTable</name>
+    <message>
+        <source>Selectie op datum</source>
+        <translation>Selection by date</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmBeheer</name>
+    <message>
+        <source> aut.</source>
+        <translation> auth.</translation>
+    </message>
+    <message>
+        <source>bevat medewerkers</source>
+        <translation>contains employees</translation>
+    </message>
+    <message>
+        <source>geautoriseerde medew.</source>
+        <translation>authorised empl.</translation>
+    </message>
+    <message>
+        <source>overige medewerkers</source>
+        <translation>other employees</translation>
+    </message>
+    <message>
+        <source>Huidige record is gewijzigd, opslaan? </source>
+        <translation>The current record has been changed, save? </translation>
+    </message>
+    <message>
+        <source>Dubbele afdelingslidmaatschappen, zijn verwijderd (zie Log)</source>
+        <translation>Duplicate department memberships have been removed (see log)</translation>
+    </message>
+    <message>
+        <source>Autorisatie kopiëren van %s naar %s?</source>
+        <translation>Copy the authorisation from %s to %s?</translation>
+    </message>
+    <message>
+        <source>&quot;%s&quot; is de aangemelde medewerker en kan daarom niet worden gewist.</source>
+        <translation>&quot;%s&quot; is the logged-in employee and therefore cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>Er zijn uren geboekt op &quot;%s&quot;, doorgaan met verwijderen?</source>
+        <translation>Hours have been booked on &quot;%s&quot;, continue deleting?</translation>
+    </message>
+    <message>
+        <source>&quot;%s&quot; wissen?</source>
+        <translation>Delete &quot;%s&quot;?</translation>
+    </message>
+    <message>
+        <source>Kleur</source>
+        <translation>Colour</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmBestandsonderhoud</name>
+    <message>
+        <source>Herindexeren</source>
+        <translation>Reindex</translation>
+    </message>
+    <message>
+        <source>Optimaliseren</source>
+        <translation>Optimise</translation>
+    </message>
+    <message>
+        <source>Opschonen</source>
+        <translation>Clean up</translation>
+    </message>
+    <message>
+        <source>Controle stamgegevens</source>
+        <translation>Check master data</translation>
+    </message>
+    <message>
+        <source>Samenvoegen stamgegevens</source>
+        <translation>Merge master data</translation>
+    </message>
+    <message>
+        <source>Aantal urenrecords:       </source>
+        <translation>Number of hour records:       </translation>
+    </message>
+    <message>
+        <source>Aantal stamrecords:       </source>
+        <translation>Number of master records:       </translation>
+    </message>
+    <message>
+        <source>Aantal autorisatierecords:</source>
+        <translation>Number of authorisation records:</translation>
     </message>
 </context>
 <context>
@@ -942,10 +1200,6 @@
         <translation>&gt;</translation>
     </message>
     <message>
-        <source>Datum/timestamp converter</source>
-        <translation>Date/timestamp converter</translation>
-    </message>
-    <message>
         <source>&amp;Bestand</source>
         <translation>&amp;File</translation>
     </message>
@@ -988,6 +1242,50 @@
     <message>
         <source>Norm uren:</source>
         <translation>Standard hours:</translation>
+    </message>
+    <message>
+        <source>Datum/tijd omrekenen...</source>
+        <translation>Convert date/time...</translation>
+    </message>
+    <message>
+        <source>%1: deze functie is nog niet beschikbaar.</source>
+        <translation>%1: this function is not available yet.</translation>
+    </message>
+    <message>
+        <source>Het helpbestand kan niet worden geopend:</source>
+        <translation>The help file cannot be opened:</translation>
+    </message>
+    <message>
+        <source>Er is geen browser gevonden voor dit adres:</source>
+        <translation>No browser was found for this address:</translation>
+    </message>
+    <message>
+        <source>De huidige week is geblokkeerd: de stopwatch kan niet worden gestart.</source>
+        <translation>The current week is blocked: the stopwatch cannot be started.</translation>
+    </message>
+    <message>
+        <source>Dit tijdblok ligt in een geblokkeerde week en kan niet worden gewijzigd.</source>
+        <translation>This time block lies in a blocked week and cannot be changed.</translation>
+    </message>
+    <message>
+        <source>Het tijdblok %s ligt in een geblokkeerde week en is niet opgeslagen.</source>
+        <translation>The time block %s lies in a blocked week and has not been saved.</translation>
+    </message>
+    <message>
+        <source>Het tijdblok is niet opgeslagen.</source>
+        <translation>The time block has not been saved.</translation>
+    </message>
+    <message>
+        <source>Opgeslagen: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>Niet opgeslagen: %1</source>
+        <translation>Not saved: %1</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; mag door %3 niet worden geboekt; er is niets geplakt.</source>
+        <translation>%1 &apos;%2&apos; may not be booked by %3; nothing has been pasted.</translation>
     </message>
 </context>
 <context>
@@ -1155,6 +1453,38 @@
         <source>Conflict: overlappende perioden</source>
         <translation>Conflict: overlapping periods</translation>
     </message>
+    <message>
+        <source>%1 (niet meer te boeken)</source>
+        <translation>%1 (can no longer be booked)</translation>
+    </message>
+    <message>
+        <source>Het teken &quot;%1&quot; (U+%2) in &apos;%3&apos; kan niet worden opgeslagen.</source>
+        <translation>The character &quot;%1&quot; (U+%2) in &apos;%3&apos; cannot be saved.</translation>
+    </message>
+    <message>
+        <source>Veld &apos;%1&apos;: %2 is te groot om op te slaan.</source>
+        <translation>Field &apos;%1&apos;: %2 is too large to save.</translation>
+    </message>
+    <message>
+        <source>Veld &apos;%1&apos; is te lang om op te slaan (hoogstens %2 tekens).</source>
+        <translation>Field &apos;%1&apos; is too long to save (at most %2 characters).</translation>
+    </message>
+    <message>
+        <source>%1 ligt in een geblokkeerde week en kan niet worden geboekt.</source>
+        <translation>%1 lies in a blocked week and cannot be booked.</translation>
+    </message>
+    <message>
+        <source>De gemeten tijd is niet geboekt:</source>
+        <translation>The measured time has not been booked:</translation>
+    </message>
+    <message>
+        <source>Die week is geblokkeerd.</source>
+        <translation>That week is blocked.</translation>
+    </message>
+    <message>
+        <source>Er is geen urentabel geopend.</source>
+        <translation>No hours table is open.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmUninstall</name>
@@ -1222,6 +1552,218 @@ Are you willing to help us?</translation>
         <source>Product</source>
         <translation>Product</translation>
     </message>
+    <message>
+        <source>De gegevensbestanden in %s zijn in gebruik door een ander programma.</source>
+        <translation>The data files in %s are in use by another program.</translation>
+    </message>
+    <message>
+        <source>De gegevensmap %s is alleen-lezen; Hourbook moet er kunnen schrijven.</source>
+        <translation>The data folder %s is read-only; Hourbook must be able to write to it.</translation>
+    </message>
+    <message>
+        <source>Het indexbestand van %s ontbreekt of is beschadigd.</source>
+        <translation>The index file of %s is missing or damaged.</translation>
+    </message>
+    <message>
+        <source>Opnieuw opbouwen uit de tabeldefinities?</source>
+        <translation>Rebuild it from the table definitions?</translation>
+    </message>
+    <message>
+        <source>De index van %s liep niet gelijk met de tabel en is opnieuw opgebouwd.</source>
+        <translation>The index of %s was out of step with the table and has been rebuilt.</translation>
+    </message>
+    <message>
+        <source>De index van %s was beschadigd en is opnieuw opgebouwd.</source>
+        <translation>The index of %s was damaged and has been rebuilt.</translation>
+    </message>
+    <message>
+        <source>%d onvolledige urenregels (zonder medewerker) gewist, zie het logbestand.</source>
+        <translation>%d incomplete hour lines (without employee) deleted, see the log file.</translation>
+    </message>
+    <message>
+        <source>ongeldige begindatum ingevuld.</source>
+        <translation>invalid start date entered.</translation>
+    </message>
+    <message>
+        <source>ongeldige einddatum ingevuld.</source>
+        <translation>invalid end date entered.</translation>
+    </message>
+    <message>
+        <source>Stamgegeven &quot;%s&quot; niet gevonden.</source>
+        <translation>Master data item &quot;%s&quot; not found.</translation>
+    </message>
+    <message>
+        <source>Tabellen konden niet opnieuw worden geopend: </source>
+        <translation>The tables could not be reopened: </translation>
+    </message>
+    <message>
+        <source>Ongeldige tijd %d:%s</source>
+        <translation>Invalid time %d:%s</translation>
+    </message>
+    <message>
+        <source>Wis ongebruikte autorisatierecords</source>
+        <translation>Delete unused authorisation records</translation>
+    </message>
+    <message>
+        <source>Wis ongebruikte autorisatierecord </source>
+        <translation>Delete unused authorisation record </translation>
+    </message>
+    <message>
+        <source>Controle overlappende perioden</source>
+        <translation>Check for overlapping periods</translation>
+    </message>
+    <message>
+        <source>%d overlappende urenrecords wissen?</source>
+        <translation>Delete %d overlapping hour records?</translation>
+    </message>
+    <message>
+        <source>Check databasefouten</source>
+        <translation>Check database errors</translation>
+    </message>
+    <message>
+        <source>Ongeldige starttijd in: %s, Record: %d, record gewist!</source>
+        <translation>Invalid start time in: %s, Record: %d, record deleted!</translation>
+    </message>
+    <message>
+        <source>Ongeldige stoptijd in: %s, Record: %d, record gewist!</source>
+        <translation>Invalid stop time in: %s, Record: %d, record deleted!</translation>
+    </message>
+    <message>
+        <source>Fout tijdblok: verkeerd stoptijd formaat </source>
+        <translation>Faulty time block: wrong stop time format </translation>
+    </message>
+    <message>
+        <source>originele correctietabel OKUREN.DBF aanwezig, geopend</source>
+        <translation>original correction table OKUREN.DBF present, opened</translation>
+    </message>
+    <message>
+        <source>originele stoptijd ingevuld vanuit OKUREN</source>
+        <translation>original stop time filled in from OKUREN</translation>
+    </message>
+    <message>
+        <source>geen originele stoptijd gevonden in OKUREN</source>
+        <translation>no original stop time found in OKUREN</translation>
+    </message>
+    <message>
+        <source>Poging tot gebruik OKUREN.DBF mislukt: </source>
+        <translation>Attempt to use OKUREN.DBF failed: </translation>
+    </message>
+    <message>
+        <source>Fout tijdblok gecorrigeerd naar minimum tijdblok (!? nakijken): verkeerd stoptijd formaat </source>
+        <translation>Faulty time block corrected to the minimum time block (!? check it): wrong stop time format </translation>
+    </message>
+    <message>
+        <source>Foutief tijdblok gewist: start na stop </source>
+        <translation>Faulty time block deleted: start after stop </translation>
+    </message>
+    <message>
+        <source>Foutief tijdblok gewist: over datumgrens </source>
+        <translation>Faulty time block deleted: crosses the date boundary </translation>
+    </message>
+    <message>
+        <source>Afronding overgeslagen, tijdblok zou geen lengte houden: </source>
+        <translation>Rounding skipped, the time block would have no length left: </translation>
+    </message>
+    <message>
+        <source>%d afrondingsfouten in tijdblokken gecorrigeerd</source>
+        <translation>%d rounding errors in time blocks corrected</translation>
+    </message>
+    <message>
+        <source>%d foutieve urenrecords wissen?</source>
+        <translation>Delete %d faulty hour records?</translation>
+    </message>
+    <message>
+        <source>Reservekopie mislukt: map %s niet aan te maken. Er is niets gewist.</source>
+        <translation>Backup failed: folder %s cannot be created. Nothing has been deleted.</translation>
+    </message>
+    <message>
+        <source>Reservekopie van %s mislukt. Er is niets gewist.</source>
+        <translation>Backup of %s failed. Nothing has been deleted.</translation>
+    </message>
+    <message>
+        <source>Optimaliseren verwijdert %d urenrecords definitief (%d foutief of overlappend, %d eerder gewist). Er wordt eerst een reservekopie gemaakt. Doorgaan?</source>
+        <translation>Optimising permanently removes %d hour records (%d faulty or overlapping, %d deleted earlier). A backup is made first. Continue?</translation>
+    </message>
+    <message>
+        <source>Dubbele id&apos;s ontdekt!</source>
+        <translation>Duplicate IDs found!</translation>
+    </message>
+    <message>
+        <source>Medewerker met meerdere afdelingslidmaatschappen gevonden.</source>
+        <translation>Employee with several department memberships found.</translation>
+    </message>
+    <message>
+        <source>zie log en corrigeer zonodig!</source>
+        <translation>see the log and correct if needed!</translation>
+    </message>
+    <message>
+        <source>geen stamtype geselecteerd.</source>
+        <translation>no master data type selected.</translation>
+    </message>
+    <message>
+        <source>geen stamgegeven geselecteerd.</source>
+        <translation>no master data item selected.</translation>
+    </message>
+    <message>
+        <source>Voor opschonen %s moet bestand exclusief geopend zijn.</source>
+        <translation>To clean up %s, the file must be opened exclusively.</translation>
+    </message>
+    <message>
+        <source>Wis records</source>
+        <translation>Delete records</translation>
+    </message>
+    <message>
+        <source>%s records definitief wissen?</source>
+        <translation>Permanently delete %s records?</translation>
+    </message>
+    <message>
+        <source>geen bron - stamgegeven geselecteerd.</source>
+        <translation>no source master data item selected.</translation>
+    </message>
+    <message>
+        <source>geen vervang - stamgegeven geselecteerd.</source>
+        <translation>no replacement master data item selected.</translation>
+    </message>
+    <message>
+        <source>Voor samenvoegen %s moet bestand exclusief geopend zijn.</source>
+        <translation>To merge %s, the file must be opened exclusively.</translation>
+    </message>
+    <message>
+        <source>bron- en vervang - stamgegeven zijn hetzelfde.</source>
+        <translation>source and replacement master data items are the same.</translation>
+    </message>
+    <message>
+        <source>Vervang stamdata</source>
+        <translation>Replace master data</translation>
+    </message>
+    <message>
+        <source>%d van de %d te verplaatsen urenrecords overlappen met uren van %s. Toch samenvoegen?</source>
+        <translation>%d of the %d hour records to be moved overlap with hours of %s. Merge anyway?</translation>
+    </message>
+    <message>
+        <source>%s records wijzigen?</source>
+        <translation>Change %s records?</translation>
+    </message>
+    <message>
+        <source>Voor controle stamgegevens %s moet bestand exclusief geopend zijn.</source>
+        <translation>To check the master data of %s, the file must be opened exclusively.</translation>
+    </message>
+    <message>
+        <source>Check stamdata: </source>
+        <translation>Check master data: </translation>
+    </message>
+    <message>
+        <source>%d urenrecords met ontbrekende stamgegevens wissen?</source>
+        <translation>Delete %d hour records with missing master data?</translation>
+    </message>
+    <message>
+        <source>Geen foutieve records gevonden.</source>
+        <translation>No faulty records found.</translation>
+    </message>
+    <message>
+        <source>%s records gevonden, zie log voor details.</source>
+        <translation>%s records found, see the log for details.</translation>
+    </message>
 </context>
 <context>
     <name>hb::TXPlanbox</name>
@@ -1243,6 +1785,280 @@ Are you willing to help us?</translation>
     <message>
         <source>Kies andere medewerker:</source>
         <translation>Choose another employee:</translation>
+    </message>
+</context>
+<context>
+    <name>hb::TfrmBeheer</name>
+    <message>
+        <source>Beheer</source>
+        <translation>Management</translation>
+    </message>
+    <message>
+        <source>&amp;Sluiten</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Nieuw record</source>
+        <translation>New record</translation>
+    </message>
+    <message>
+        <source>Wis record</source>
+        <translation>Delete record</translation>
+    </message>
+    <message>
+        <source>Bewaar record</source>
+        <translation>Save record</translation>
+    </message>
+    <message>
+        <source>Annuleren</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Bewerk record</source>
+        <translation>Edit record</translation>
+    </message>
+    <message>
+        <source>Kleur</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Naam</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>&amp;Naam:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>Afkorting:</source>
+        <translation>Abbreviation:</translation>
+    </message>
+    <message>
+        <source>uren/week:</source>
+        <translation>hours/week:</translation>
+    </message>
+    <message>
+        <source>Toegang andere medew.</source>
+        <translation>Access to other empl.</translation>
+    </message>
+    <message>
+        <source>alleen eigen</source>
+        <translation>own only</translation>
+    </message>
+    <message>
+        <source>alle medew. van afdeling</source>
+        <translation>all empl. of department</translation>
+    </message>
+    <message>
+        <source>alle medew. van bedrijf</source>
+        <translation>all empl. of company</translation>
+    </message>
+    <message>
+        <source>Wachtwoord:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Overhead classificatie:</source>
+        <translation>Overhead classification:</translation>
+    </message>
+    <message>
+        <source>direct</source>
+        <translation>direct</translation>
+    </message>
+    <message>
+        <source>overhead</source>
+        <translation>overhead</translation>
+    </message>
+    <message>
+        <source>overhead: indirect</source>
+        <translation>overhead: indirect</translation>
+    </message>
+    <message>
+        <source>overhead: overhead</source>
+        <translation>overhead: overhead</translation>
+    </message>
+    <message>
+        <source>overhead: afwezig</source>
+        <translation>overhead: absent</translation>
+    </message>
+    <message>
+        <source>Kies een kleur</source>
+        <translation>Choose a colour</translation>
+    </message>
+    <message>
+        <source>Kleur:</source>
+        <translation>Colour:</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID:</translation>
+    </message>
+    <message>
+        <source>Factor</source>
+        <translation>Factor</translation>
+    </message>
+    <message>
+        <source>Voeg geselecteerde medewerkers toe</source>
+        <translation>Add the selected employees</translation>
+    </message>
+    <message>
+        <source>Verwijder geselecteerde medewerkers</source>
+        <translation>Remove the selected employees</translation>
+    </message>
+    <message>
+        <source>Voeg alle medewerkers toe</source>
+        <translation>Add all employees</translation>
+    </message>
+    <message>
+        <source>Verwijder alle medewerkers</source>
+        <translation>Remove all employees</translation>
+    </message>
+    <message>
+        <source>Autoriseer geselecteerde medewerker voor klanten</source>
+        <translation>Authorise the selected employee for customers</translation>
+    </message>
+    <message>
+        <source>Autoriseer geselecteerde medewerker voor activiteiten</source>
+        <translation>Authorise the selected employee for activities</translation>
+    </message>
+    <message>
+        <source>Autoriseer geselecteerde medewerker voor producten</source>
+        <translation>Authorise the selected employee for products</translation>
+    </message>
+    <message>
+        <source>Plaats medewerker in een afdeling</source>
+        <translation>Put the employee in a department</translation>
+    </message>
+    <message>
+        <source>Profiel-&gt;Klembord</source>
+        <translation>Profile-&gt;Clipboard</translation>
+    </message>
+    <message>
+        <source>Klembord-&gt;Profiel</source>
+        <translation>Clipboard-&gt;Profile</translation>
+    </message>
+</context>
+<context>
+    <name>hb::TfrmBestandsonderhoud</name>
+    <message>
+        <source>Bestandsonderhoud</source>
+        <translation>File maintenance</translation>
+    </message>
+    <message>
+        <source>Voor alle bestandsonderhoud- functies moet bestand exclusief geopend zijn</source>
+        <translation>All file maintenance functions need the file to be opened exclusively</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>S&amp;luiten</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Toon Log</source>
+        <translation>Show &amp;log</translation>
+    </message>
+    <message>
+        <source>Hierbij worden alle indexbestanden opnieuw aangemaakt.</source>
+        <translation>This recreates all index files.</translation>
+    </message>
+    <message>
+        <source>Bestandsinformatie:</source>
+        <translation>File information:</translation>
+    </message>
+    <message>
+        <source>Hierbij worden foutieve records gewist, alle gewiste records opgeruimd en alle indexbestanden opnieuw aangemaakt.</source>
+        <translation>This deletes faulty records, purges all deleted records and recreates all index files.</translation>
+    </message>
+    <message>
+        <source>Opruimen van oude gegevens houdt het gegevensbestand kleiner en dus de verwerking sneller.</source>
+        <translation>Clearing out old data keeps the data file smaller and so processing faster.</translation>
+    </message>
+    <message>
+        <source>Periode:</source>
+        <translation>Period:</translation>
+    </message>
+    <message>
+        <source>van:</source>
+        <translation>from:</translation>
+    </message>
+    <message>
+        <source>tot:</source>
+        <translation>to:</translation>
+    </message>
+    <message>
+        <source>Specifieke stamgegevens:</source>
+        <translation>Specific master data:</translation>
+    </message>
+    <message>
+        <source>Alleen records met specifiek stamgegeven</source>
+        <translation>Only records with a specific master data item</translation>
+    </message>
+    <message>
+        <source>Alleen die records verwijderen, die opgegeven stamdata bevatten</source>
+        <translation>Remove only the records that contain the given master data</translation>
+    </message>
+    <message>
+        <source>Selecteer stamtype:</source>
+        <translation>Select master data type:</translation>
+    </message>
+    <message>
+        <source>Wis stamgegeven:</source>
+        <translation>Delete master data item:</translation>
+    </message>
+    <message>
+        <source>Hierbij wordt gecontroleerd of alle benodigde stamgegevens nog aanwezig zijn.</source>
+        <translation>This checks whether all required master data are still present.</translation>
+    </message>
+    <message>
+        <source>Actie bij ontbrekende stamgegevens:</source>
+        <translation>Action on missing master data:</translation>
+    </message>
+    <message>
+        <source>Melden in logbestand</source>
+        <translation>Report in log file</translation>
+    </message>
+    <message>
+        <source>Fouten worden alleen gelogd</source>
+        <translation>Errors are only logged</translation>
+    </message>
+    <message>
+        <source>Koppelen aan nieuw stamgegeven</source>
+        <translation>Link to a new master data item</translation>
+    </message>
+    <message>
+        <source>Ontbrekende stamgegevens worden aangemaakt</source>
+        <translation>Missing master data are created</translation>
+    </message>
+    <message>
+        <source>Urengegevens verwijderen</source>
+        <translation>Remove hour data</translation>
+    </message>
+    <message>
+        <source>Bij ontbrekende stamgegevens wordt tijdsblok gewist</source>
+        <translation>Time blocks with missing master data are deleted</translation>
+    </message>
+    <message>
+        <source>Biedt de mogelijkheid om 2 stamgegevens met nagenoeg dezelfde betekenis samen te voegen, waarbij reeds geboekte uren worden aangepast.</source>
+        <translation>Lets you merge 2 master data items with nearly the same meaning; hours already booked are adjusted.</translation>
+    </message>
+    <message>
+        <source>Stamgegeven:</source>
+        <translation>Master data item:</translation>
+    </message>
+    <message>
+        <source>stamtype:</source>
+        <translation>master data type:</translation>
+    </message>
+    <message>
+        <source>is nu:</source>
+        <translation>is now:</translation>
+    </message>
+    <message>
+        <source>moet worden:</source>
+        <translation>should become:</translation>
     </message>
 </context>
 <context>
@@ -1466,6 +2282,89 @@ Are you willing to help us?</translation>
     <message>
         <source>Als u een soort uitvinkt, worden de autorisatierecords van die soort bij de eerstvolgende bestandsoptimalisatie (Beheer, Bestandsonderhoud, Optimaliseren) gewist.</source>
         <translation>If you uncheck a kind, the authorisation records of that kind are deleted at the next file optimisation (Management, File maintenance, Optimise).</translation>
+    </message>
+</context>
+<context>
+    <name>hb::TfrmReportPreview</name>
+    <message>
+        <source>Afdrukvoorbeeld</source>
+        <translation>Print preview</translation>
+    </message>
+    <message>
+        <source>Eerste pagina</source>
+        <translation>First page</translation>
+    </message>
+    <message>
+        <source>Vorige pagina</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>Volgende pagina</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>Laatste pagina</source>
+        <translation>Last page</translation>
+    </message>
+    <message>
+        <source>Zoom +</source>
+        <translation>Zoom +</translation>
+    </message>
+    <message>
+        <source>Inzoomen</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Zoom -</source>
+        <translation>Zoom -</translation>
+    </message>
+    <message>
+        <source>Uitzoomen</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Paginabreedte</source>
+        <translation>Page width</translation>
+    </message>
+    <message>
+        <source>Hele pagina</source>
+        <translation>Whole page</translation>
+    </message>
+    <message>
+        <source>Afdrukken...</source>
+        <translation>Print...</translation>
+    </message>
+    <message>
+        <source>Afdrukken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Opslaan als PDF...</source>
+        <translation>Save as PDF...</translation>
+    </message>
+    <message>
+        <source>Opslaan als PDF</source>
+        <translation>Save as PDF</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Pagina %1 van %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>Rapport.pdf</source>
+        <translation>Report.pdf</translation>
+    </message>
+    <message>
+        <source>PDF-bestanden|*.pdf|Alle bestanden|*.*</source>
+        <translation>PDF files|*.pdf|All files|*.*</translation>
+    </message>
+    <message>
+        <source>PDF-bestand %1 kan niet worden opgeslagen: %2</source>
+        <translation>PDF file %1 cannot be saved: %2</translation>
     </message>
 </context>
 <context>

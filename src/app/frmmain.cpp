@@ -524,6 +524,8 @@ void TfrmMain::FormCreate() {
   } catch (const ELocUtilsError& e) {
     Dialogs().Error(Tr("Localizer error"), e.Text());
   }
+  // A language menu without entries stays disabled.
+  if (QMenu* taal = menus_.value("mnuTaalkeuze")) taal->menuAction()->setEnabled(!taal->isEmpty());
 
   languageCode_ = prefs_.Ini().ReadString("Options", "Language", "EN").trimmed().toUpper();
   if (languageCode_.isEmpty()) languageCode_ = "EN";

@@ -282,6 +282,7 @@ TEST_F(ProgramTest, ReadOnlyProgramFolderKeepsSettingsAndDataPerUser) {
 TEST_F(ProgramTest, ReadOnlyDataFolderIsSaid) {
   ASSERT_EQ(Run({"/USER=test"}, kFirstStart).exitCode, 0);
   QFile::remove(PersonalIni());
+  SeedLanguage(PersonalIni());
   const QString log = windir_.filePath("dialogs.log");
   QFile::remove(log);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

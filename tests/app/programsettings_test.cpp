@@ -325,6 +325,8 @@ TEST_F(ProgramSettingsMainTest, OnlyAnAdministratorMayOpenTheSettings) {
   other->Toegang = hb::tgBedrijf;
   hb::StamMedewerkers().Add(other);
   hb::LoginMedewerker().Toegang = hb::tgEigen;
+  if (const hb::TStamObjPtr own = hb::StamMedewerkers().FindById(hb::LoginMedewerker().ID))
+    own->Toegang = hb::tgEigen;
   frm->Action("actInstellingenAutorisaties")->trigger();
   EXPECT_EQ(frm->ProgramSettings(), nullptr);
 }

@@ -512,7 +512,11 @@ TEST_F(Maintenance, OnlyAdministratorsWhileThereIsOne) {
   hb::ReloadAll();
   ASSERT_EQ(hb::LoginMedewerker().Toegang, hb::tgBedrijf);  // TEST was added with "B"
   EXPECT_TRUE(hb::OnderhoudAllowed());
-  hb::LoginMedewerker().Toegang = hb::tgEigen;  // someone else has "B": not him
+  // Someone else has "B" and he no longer has it: not him.
+  for (int i = 0; i < hb::StamMedewerkers().Count(); ++i) {
+    const auto e = hb::StamMedewerkers().Items(i);
+    e->Toegang = e->ID == hb::LoginMedewerker().ID ? hb::tgEigen : hb::tgBedrijf;
+  }
   EXPECT_FALSE(hb::OnderhoudAllowed());
   for (int i = 0; i < hb::StamMedewerkers().Count(); ++i)
     hb::StamMedewerkers().Items(i)->Toegang = hb::tgAfdeling;

@@ -37,7 +37,7 @@ QString ProgramFolder() {
 
 QString UserDataFolder() {
   QString data = qEnvironmentVariable("XDG_DATA_HOME");
-  // Relative values are to be ignored, as the base directory specification says.
+  // A relative XDG_DATA_HOME is not trusted (it would depend on the current folder): the default is used.
   if (data.isEmpty() || !QDir::isAbsolutePath(data)) data = QDir::homePath() + "/.local/share";
   while (data.size() > 1 && data.endsWith('/')) data.chop(1);
   return data + "/hourbook";

@@ -135,7 +135,7 @@ const char* const kOnderhoudActions[] = {"actOnderhoudReindex", "actOnderhoudOpt
 // A name leaves this list when its window is connected.
 const char* const kNotAvailableYet[] = {
     "actSnelrapport", "actAfdrukken", "actAfdrukkenstamgegevens",
-    "actAfdrukkenMedewerkersGegevens", "actBeheerStamgegevens"};
+    "actAfdrukkenMedewerkersGegevens"};
 
 // Opens a page or document; without an application for it the address is shown in a
 // message, where the user can select and copy it.

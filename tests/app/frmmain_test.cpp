@@ -190,7 +190,7 @@ TEST_F(FrmMainTest, MenuItemsOfMissingWindowsSaySoAndTheEmptyLanguageMenuIsDisab
   auto frm = Create({});
   for (const char* name :
        {"actSnelrapport", "actAfdrukken", "actAfdrukkenstamgegevens",
-        "actAfdrukkenMedewerkersGegevens", "actBeheerStamgegevens"}) {
+        "actAfdrukkenMedewerkersGegevens"}) {
     dialogs_.Clear();
     frm->Action(name)->trigger();
     ASSERT_EQ(dialogs_.Shown().size(), 1) << name;
@@ -198,7 +198,8 @@ TEST_F(FrmMainTest, MenuItemsOfMissingWindowsSaySoAndTheEmptyLanguageMenuIsDisab
         << dialogs_.LastText().toStdString();
     EXPECT_FALSE(dialogs_.LastText().contains('&'));
   }
-  EXPECT_EQ(dialogs_.LastText(), "Stamgegevens: deze functie is nog niet beschikbaar.");
+  EXPECT_EQ(dialogs_.LastText(),
+            "Afdrukken medewerkersgegevens: deze functie is nog niet beschikbaar.");
   // A built one shows no such message.
   dialogs_.Clear();
   frm->Action("actZoomIn")->trigger();

@@ -387,6 +387,185 @@
     </message>
 </context>
 <context>
+    <name>PresetFile</name>
+    <message>
+        <source>Omvang</source>
+        <translation>Scope</translation>
+    </message>
+    <message>
+        <source>Medewerkers</source>
+        <translation>Employees</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Voorlopig</source>
+        <translation>Provisional</translation>
+    </message>
+    <message>
+        <source>Overhead</source>
+        <translation>Overhead</translation>
+    </message>
+    <message>
+        <source>Rubricering</source>
+        <translation>Headings</translation>
+    </message>
+    <message>
+        <source>Hoofdrubriek</source>
+        <translation>MainHeading</translation>
+    </message>
+    <message>
+        <source>Subrubriek</source>
+        <translation>SubHeading</translation>
+    </message>
+    <message>
+        <source>Periode</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>VanafDatum</source>
+        <translation>FromDate</translation>
+    </message>
+    <message>
+        <source>TotDatum</source>
+        <translation>ToDate</translation>
+    </message>
+    <message>
+        <source>Opties</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>NwPagPerRubriek</source>
+        <translation>NewPagePerHeading</translation>
+    </message>
+    <message>
+        <source>PagSubTotalen</source>
+        <translation>PageSubtotals</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <source>PrintFontName</source>
+        <translation>PrintFontName</translation>
+    </message>
+    <message>
+        <source>PrintFontSize</source>
+        <translation>PrintFontSize</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Veld</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Tekst</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Totalisaties</source>
+        <translation>Totalling</translation>
+    </message>
+    <message>
+        <source>Subtotalen</source>
+        <translation>Subtotals</translation>
+    </message>
+    <message>
+        <source>Totalen</source>
+        <translation>Totals</translation>
+    </message>
+    <message>
+        <source>Eindtotaal</source>
+        <translation>GrandTotal</translation>
+    </message>
+    <message>
+        <source>Uitvoer</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Klant</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>Activiteit</source>
+        <translation>Activity</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Weeknr</source>
+        <translation>WeekNo</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Starttijd</source>
+        <translation>StartTime</translation>
+    </message>
+    <message>
+        <source>Stoptijd</source>
+        <translation>StopTime</translation>
+    </message>
+    <message>
+        <source>Duur</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Tarief</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Medewerker</source>
+        <translation>Employee</translation>
+    </message>
+    <message>
+        <source>Aantal</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Afdeling</source>
+        <translation>Department</translation>
+    </message>
+    <message>
+        <source>Werkzaamheden</source>
+        <translation>WorkDescription</translation>
+    </message>
+    <message>
+        <source>KlantOpm</source>
+        <translation>CustomerRemark</translation>
+    </message>
+    <message>
+        <source>ActiviteitOpm</source>
+        <translation>ActivityRemark</translation>
+    </message>
+    <message>
+        <source>ProductOpm</source>
+        <translation>ProductRemark</translation>
+    </message>
+    <message>
+        <source>MedewerkerOpm</source>
+        <translation>EmployeeRemark</translation>
+    </message>
+    <message>
+        <source>AfdelingOpm</source>
+        <translation>DepartmentRemark</translation>
+    </message>
+</context>
+<context>
     <name>PrinterSetup</name>
     <message>
         <source>Geen printer beschikbaar</source>
@@ -1286,6 +1465,173 @@
     <message>
         <source>%1 &apos;%2&apos; mag door %3 niet worden geboekt; er is niets geplakt.</source>
         <translation>%1 &apos;%2&apos; may not be booked by %3; nothing has been pasted.</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmPrint</name>
+    <message>
+        <source>Preset bestanden (*.urp)|*.urp|Snelrapport bestanden (*.qrp)|*.qrp</source>
+        <translation>Preset files (*.urp)|*.urp|Quick report files (*.qrp)|*.qrp</translation>
+    </message>
+    <message>
+        <source>Rapportage</source>
+        <translation>Reports</translation>
+    </message>
+    <message>
+        <source> Rapport voorkeuze: </source>
+        <translation> Report preset: </translation>
+    </message>
+    <message>
+        <source>Voorkeuze openen</source>
+        <translation>Open preset</translation>
+    </message>
+    <message>
+        <source>Voorkeuze opslaan</source>
+        <translation>Save preset</translation>
+    </message>
+    <message>
+        <source>Periode: </source>
+        <translation>Period: </translation>
+    </message>
+    <message>
+        <source>Vanaf datum:</source>
+        <translation>From date:</translation>
+    </message>
+    <message>
+        <source>t/m datum:</source>
+        <translation>To date:</translation>
+    </message>
+    <message>
+        <source>Rubricering: </source>
+        <translation>Grouping: </translation>
+    </message>
+    <message>
+        <source>Hoofdrubriek:</source>
+        <translation>Main heading:</translation>
+    </message>
+    <message>
+        <source>Subrubriek:</source>
+        <translation>Sub heading:</translation>
+    </message>
+    <message>
+        <source>Selectiefilter: </source>
+        <translation>Selection filter: </translation>
+    </message>
+    <message>
+        <source>Veld:</source>
+        <translation>Field:</translation>
+    </message>
+    <message>
+        <source>Bevat:</source>
+        <translation>Contains:</translation>
+    </message>
+    <message>
+        <source> Omvang rapport: </source>
+        <translation> Report scope: </translation>
+    </message>
+    <message>
+        <source>Inclusief alle details</source>
+        <translation>Including all details</translation>
+    </message>
+    <message>
+        <source>Inclusief %s</source>
+        <translation>Including %s</translation>
+    </message>
+    <message>
+        <source>Totalisaties:</source>
+        <translation>Totals:</translation>
+    </message>
+    <message>
+        <source>Subrubriek</source>
+        <translation>Sub heading</translation>
+    </message>
+    <message>
+        <source>Hoofdrubriek</source>
+        <translation>Main heading</translation>
+    </message>
+    <message>
+        <source>Eindtotaal</source>
+        <translation>Grand total</translation>
+    </message>
+    <message>
+        <source> Layout opties: </source>
+        <translation> Layout options: </translation>
+    </message>
+    <message>
+        <source>Pagina per hoofdrubriek</source>
+        <translation>Page per main heading</translation>
+    </message>
+    <message>
+        <source>Subtotalen op elke pagina</source>
+        <translation>Subtotals on every page</translation>
+    </message>
+    <message>
+        <source>&amp;Liggend printen</source>
+        <translation>&amp;Landscape</translation>
+    </message>
+    <message>
+        <source>Titel:</source>
+        <translation>Title:</translation>
+    </message>
+    <message>
+        <source>Lettertype:</source>
+        <translation>Font:</translation>
+    </message>
+    <message>
+        <source> Uitvoervelden: </source>
+        <translation> Output fields: </translation>
+    </message>
+    <message>
+        <source> Voortgang </source>
+        <translation> Progress </translation>
+    </message>
+    <message>
+        <source>&amp;Annuleren</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Bestand</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>S&amp;cherm</source>
+        <translation>S&amp;creen</translation>
+    </message>
+    <message>
+        <source>&amp;Printer</source>
+        <translation>&amp;Printer</translation>
+    </message>
+    <message>
+        <source>&amp;Sluiten</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Max. lettergrootte is 14 pt.</source>
+        <translation>Max. font size is 14 pt.</translation>
+    </message>
+    <message>
+        <source>Tekstbestand|*.txt|Alle bestanden|*.*</source>
+        <translation>Text file|*.txt|All files|*.*</translation>
+    </message>
+    <message>
+        <source>Urenverantwoording</source>
+        <translation>Hours report</translation>
+    </message>
+    <message>
+        <source>Voorkeuze %1 kan niet worden opgeslagen.</source>
+        <translation>Preset %1 could not be saved.</translation>
+    </message>
+    <message>
+        <source>Hourbook</source>
+        <translation>Hourbook</translation>
+    </message>
+    <message>
+        <source>Ongeldig datumbereik ingevuld</source>
+        <translation>Invalid date range entered</translation>
+    </message>
+    <message>
+        <source>Rapport opbouwen</source>
+        <translation>Building report</translation>
     </message>
 </context>
 <context>

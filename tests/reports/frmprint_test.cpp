@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -23,6 +26,7 @@
 #include "data/stamlists.h"
 #include "data/termination.h"
 #include "platform/frmreportpreview.h"
+#include "platform/printersetup.h"
 #include "platform/reportpreview.h"
 #include "reports/frmprint.h"
 #include "reports/generatereport.h"
@@ -352,6 +356,44 @@ TEST_F(FrmPrintTest, CancelLeavesNoWorkTable) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(dialogs.Shown().isEmpty()) << dialogs.LastText().toStdString();
   }
+}
+
+TEST_F(FrmPrintTest, ThePrinterTakesThePageRangeOfThePrintDialog) {
+  AddHours();
+  Show();
+  SetPeriod("01-03-2005", "10-03-2005");
+  Choose(Child<QComboBox>(frm.get(), "cbxUserRange"), "Iedereen");
+  Click(frm.get(), "chkDetails");
+  Click(frm.get(), "chkUitvoerWerkzaamheden");
+  QPrinter& printer = hb::ProgramPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  struct TRestore {
+    QPrinter& printer;
+    ~TRestore() { printer.setOutputFormat(QPrinter::NativeFormat); }
+  } restore{printer};
+
+  const struct {
+    bool Range;
+    int From, To;
+    const char* Pages;
+  } cases[] = {{true, 2, 2, "1"}, {false, 0, 0, "2"}};
+  for (const auto& c : cases) {
+    const QString pdf = out.filePath(QString("printer-%1.pdf").arg(c.Range));
+    printer.setOutputFileName(pdf);
+    if (c.Range)
+      dialogs.QueuePrintRange(c.From, c.To);
+    else
+      dialogs.Queue(hb::TDialogAnswer::Ok);
+    Click(frm.get(), "btnAfdrukken");
+    EXPECT_EQ(dialogs.LastPrintRange().MaxPage, 9999);
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    info.waitForFinished(60000);
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(c.Pages))))
+        << c.Range << "\n" << text.toStdString();
+  }
+  EXPECT_TRUE(TempFiles().isEmpty());
 }
 
 TEST_F(FrmPrintTest, AnInvalidPeriodIsRefused) {

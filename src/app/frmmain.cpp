@@ -38,6 +38,7 @@
 #include "platform/printersetup.h"
 #include "platform/shellopen.h"
 #include "platform/singleinstance.h"
+#include "reports/frmprint.h"
 #include "support/frminfo.h"
 #include "support/frminitializelanguage.h"
 #include "support/langstartup.h"
@@ -134,7 +135,7 @@ const char* const kOnderhoudActions[] = {"actOnderhoudReindex", "actOnderhoudOpt
 // The actions of windows that are not part of the program yet: until then they say so.
 // A name leaves this list when its window is connected.
 const char* const kNotAvailableYet[] = {
-    "actSnelrapport", "actAfdrukken", "actAfdrukkenstamgegevens",
+    "actSnelrapport", "actAfdrukkenstamgegevens",
     "actAfdrukkenMedewerkersGegevens"};
 
 // Opens a page or document; without an application for it the address is shown in a
@@ -572,6 +573,18 @@ void TfrmMain::FormCreate() {
       TfrmBestandsonderhoud::Execute(page, this);
       SelectEmployeeById(otherEmployee_.isEmpty() ? LoginMedewerker().ID : CurrentMedewerker().ID);
     });
+  // The report window works on freshly read master data lists; afterwards the shown
+  // employee is selected again, which reloads his lists and the week.
+  connect(actions_["actAfdrukken"], &QAction::triggered, this, [this] {
+    if (!DmDBase()) return;
+    try {
+      ReloadAll();
+    } catch (const std::exception& e) {
+      Dialogs().Error(kApplicationTitle, e.what());
+    }
+    PrintWindow(this)->exec();
+    SelectEmployeeById(otherEmployee_.isEmpty() ? LoginMedewerker().ID : CurrentMedewerker().ID);
+  });
   connect(menus_["mnuBeheer"], &QMenu::aboutToShow, this, [this] {
     const bool allowed = DmDBase() && OnderhoudAllowed();
     for (const char* name : kOnderhoudActions) actions_[name]->setEnabled(allowed);

@@ -189,7 +189,7 @@ TEST_F(FrmMainTest, HelpMenuOpensTheMakersPagesAndPrinterSetUpReportsErrors) {
 TEST_F(FrmMainTest, MenuItemsOfMissingWindowsSaySoAndTheEmptyLanguageMenuIsDisabled) {
   auto frm = Create({});
   for (const char* name :
-       {"actSnelrapport", "actAfdrukken", "actAfdrukkenstamgegevens",
+       {"actSnelrapport", "actAfdrukkenstamgegevens",
         "actAfdrukkenMedewerkersGegevens"}) {
     dialogs_.Clear();
     frm->Action(name)->trigger();

@@ -494,6 +494,13 @@ void TfrmPrint::SavePresetClicked() {
 
 void TfrmPrint::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Date edits left empty (by a preset without a period, as the quick report's are) get the
+  // default period again, so that the window never opens on a period it refuses.
+  if (edtVanafDatum_->text().trimmed().isEmpty() || edtTotDatum_->text().trimmed().isEmpty()) {
+    const TPrintChoices defaults = DefaultPrintChoices(QDate::currentDate());
+    if (edtVanafDatum_->text().trimmed().isEmpty()) edtVanafDatum_->setText(defaults.VanafDatum);
+    if (edtTotDatum_->text().trimmed().isEmpty()) edtTotDatum_->setText(defaults.TotDatum);
+  }
   RebuildUserRanges();
   ReevaluateRules();
   cbxPreset_->setFocus();

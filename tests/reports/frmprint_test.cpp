@@ -436,6 +436,13 @@ TEST_F(FrmPrintTest, TheUserRangeFollowsTheLoggedInEmployee) {
   EXPECT_EQ(hb::Report().UserRange, 0);
   ASSERT_NE(area.Document(), nullptr);
   EXPECT_TRUE(TempFiles().isEmpty());
+
+  // The preset had no period; shown, the window proposes the default one again.
+  EXPECT_TRUE(Child<QLineEdit>(&hidden, "edtVanafDatum")->text().isEmpty());
+  hidden.show();
+  EXPECT_EQ(Child<QLineEdit>(&hidden, "edtVanafDatum")->text(),
+            hb::DefaultPrintChoices(QDate::currentDate()).VanafDatum);
+  EXPECT_FALSE(Child<QLineEdit>(&hidden, "edtTotDatum")->text().isEmpty());
 }
 
 TEST_F(FrmPrintTest, FontSizeAbove14IsRefused) {

@@ -1833,6 +1833,77 @@
     </message>
 </context>
 <context>
+    <name>TfrmQuickReport</name>
+    <message>
+        <source>SnelRapport</source>
+        <translation>Quick report</translation>
+    </message>
+    <message>
+        <source>Gebruik links en recht om rapport te selecteren</source>
+        <translation>Use left and right to select a report</translation>
+    </message>
+    <message>
+        <source>Eigenschappen</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>Vorige Pagina</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>Volgende pagina</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>Afdrukken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>PDF...</source>
+        <translation>PDF...</translation>
+    </message>
+    <message>
+        <source>Opslaan als PDF</source>
+        <translation>Save as PDF</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>&amp;Rapport:</source>
+        <translation>&amp;Report:</translation>
+    </message>
+    <message>
+        <source>&amp;van:</source>
+        <translation>&amp;from:</translation>
+    </message>
+    <message>
+        <source>&amp;t/m:</source>
+        <translation>&amp;to:</translation>
+    </message>
+    <message>
+        <source>Pagina</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>t/m</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Snelrapport niet gevonden!</source>
+        <translation>Quick report not found!</translation>
+    </message>
+    <message>
+        <source>PDF-bestanden|*.pdf|Alle bestanden|*.*</source>
+        <translation>PDF files|*.pdf|All files|*.*</translation>
+    </message>
+    <message>
+        <source>PDF-bestand %1 kan niet worden opgeslagen: %2</source>
+        <translation>PDF file %1 could not be saved: %2</translation>
+    </message>
+</context>
+<context>
     <name>TfrmUninstall</name>
     <message>
         <source>U heeft er voor gekozen om Hourbook weer te de-installeren. Omdat we er naar streven om het programma zo goed mogelijk te maken zouden we graag willen weten waarom u Hourbook niet gebruikt.

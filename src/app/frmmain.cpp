@@ -39,6 +39,7 @@
 #include "platform/shellopen.h"
 #include "platform/singleinstance.h"
 #include "reports/frmprint.h"
+#include "reports/frmquickreport.h"
 #include "support/frminfo.h"
 #include "support/frminitializelanguage.h"
 #include "support/langstartup.h"
@@ -135,7 +136,7 @@ const char* const kOnderhoudActions[] = {"actOnderhoudReindex", "actOnderhoudOpt
 // The actions of windows that are not part of the program yet: until then they say so.
 // A name leaves this list when its window is connected.
 const char* const kNotAvailableYet[] = {
-    "actSnelrapport", "actAfdrukkenstamgegevens",
+    "actAfdrukkenstamgegevens",
     "actAfdrukkenMedewerkersGegevens"};
 
 // Opens a page or document; without an application for it the address is shown in a
@@ -583,6 +584,19 @@ void TfrmMain::FormCreate() {
       Dialogs().Error(kApplicationTitle, e.what());
     }
     PrintWindow(this)->exec();
+    SelectEmployeeById(otherEmployee_.isEmpty() ? LoginMedewerker().ID : CurrentMedewerker().ID);
+  });
+  // The quick report likewise, maximised.
+  connect(actions_["actSnelrapport"], &QAction::triggered, this, [this] {
+    if (!DmDBase()) return;
+    try {
+      ReloadAll();
+    } catch (const std::exception& e) {
+      Dialogs().Error(kApplicationTitle, e.what());
+    }
+    TfrmQuickReport* quick = QuickReportWindow(this);
+    quick->setWindowState(quick->windowState() | Qt::WindowMaximized);
+    quick->exec();
     SelectEmployeeById(otherEmployee_.isEmpty() ? LoginMedewerker().ID : CurrentMedewerker().ID);
   });
   connect(menus_["mnuBeheer"], &QMenu::aboutToShow, this, [this] {

@@ -189,7 +189,7 @@ TEST_F(FrmMainTest, HelpMenuOpensTheMakersPagesAndPrinterSetUpReportsErrors) {
 TEST_F(FrmMainTest, MenuItemsOfMissingWindowsSaySoAndTheEmptyLanguageMenuIsDisabled) {
   auto frm = Create({});
   for (const char* name :
-       {"actSnelrapport", "actAfdrukkenstamgegevens",
+       {"actAfdrukkenstamgegevens",
         "actAfdrukkenMedewerkersGegevens"}) {
     dialogs_.Clear();
     frm->Action(name)->trigger();

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -23,6 +24,8 @@
 #include "platform/frmreportpreview.h"
 #include "platform/singleinstance.h"
 #include "reports/frmprint.h"
+#include "reports/frmquickreport.h"
+#include "platform/reportpreview.h"
 #include "reports/printtable.h"
 #include "support/persinstellingen.h"
 #include "timereg/mainobj.h"
@@ -32,14 +35,17 @@
 
 namespace {
 
-// Runs steps once a modal window of type T is active; gives up after a few seconds.
+// Runs steps once a modal window of type T is active (and ready, when asked); gives up after
+// a few seconds. The check returns at once while the window is not ready, so that work the
+// window is doing in a nested event loop goes on.
 template <class T>
-void WhenModal(std::function<void(T*)> steps) {
+void WhenModal(std::function<void(T*)> steps, std::function<bool(T*)> ready = {}) {
   auto* timer = new QTimer;
   timer->setInterval(10);
   auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, steps, tries] {
+  QObject::connect(timer, &QTimer::timeout, [timer, steps, ready, tries] {
     auto* frm = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (frm && ready && !ready(frm)) frm = nullptr;
     if (!frm && ++*tries < 500) return;
     timer->stop();
     timer->deleteLater();
@@ -143,6 +149,43 @@ TEST_F(MainPrintTest, CtrlPRunsTheReportToTheScreenAndThePreviewSavesAPdf) {
   EXPECT_TRUE(content.contains("Klant1"));
   EXPECT_TRUE(content.contains("2:30"));
   EXPECT_TRUE(content.contains("01-03-2005 t/m 31-03-2005"));
+}
+
+TEST_F(MainPrintTest, CtrlQShowsTheQuickReportAndSavesAPdf) {
+  // A delivered preset beside the program.
+  ASSERT_TRUE(QFile::copy(hbtest::FixturePath("../src/reports/presets/Per customer.EN.qrp"),
+                          folder.Prog("Per customer.EN.qrp")));
+  const QDate today = QDate::currentDate();
+  AddRow(hb::DateToMoment(today) + 9 / 24.0, hb::DateToMoment(today) + 10.75 / 24.0, "Vandaag");
+  QTemporaryDir out;
+  const QString pdf = out.filePath("snel.pdf");
+
+  bool shown = false;
+  WhenModal<hb::TfrmQuickReport>([&](hb::TfrmQuickReport* quick) {
+    shown = true;
+    EXPECT_TRUE(quick->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(quick->findChild<QComboBox*>("cbxPreset")->currentText(), "Per customer");
+    dialogs.QueueText(pdf);
+    QTest::mouseClick(quick->findChild<QPushButton*>("btnPdf"), Qt::LeftButton);
+    QTest::keyClick(quick, Qt::Key_Escape);
+  }, [](hb::TfrmQuickReport* quick) {
+    // The first preset has run when the window was activated.
+    return quick->Preview()->Document() != nullptr;
+  });
+  QTest::keyClick(frm.get(), Qt::Key_Q, Qt::ControlModifier);
+
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(hb::QuickReportWindow()->isVisible());
+  EXPECT_TRUE(dialogs.Shown().isEmpty() ||
+              dialogs.Shown().back().kind == hb::TDialogKind::SaveFile)
+      << dialogs.Texts().join(" | ").toStdString();
+  QProcess text;
+  text.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(60000));
+  const QString content = QString::fromUtf8(text.readAllStandardOutput());
+  EXPECT_TRUE(content.contains("Hours per customer")) << content.toStdString();
+  EXPECT_TRUE(content.contains("Klant1"));
+  EXPECT_TRUE(content.contains("1:45"));
 }
 
 }  // namespace

@@ -262,17 +262,19 @@ void TfrmQuickReport::resizeEvent(QResizeEvent* event) {
 bool TfrmQuickReport::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (HandleKey(key->key(), key->modifiers())) return true;
+    if (HandleKey(watched, key->key(), key->modifiers())) return true;
   }
   return QDialog::eventFilter(watched, event);
 }
 
-bool TfrmQuickReport::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
+bool TfrmQuickReport::HandleKey(QObject* receiver, int key, Qt::KeyboardModifiers modifiers) {
   // The preset list handles its own keys; so do the text boxes, where Home, End and the
   // arrows move the cursor.
-  QWidget* focus = QApplication::focusWidget();
-  const bool presetFocused = cbxPreset_->hasFocus() || cbxPreset_->view()->hasFocus() ||
-                             qobject_cast<QLineEdit*>(focus);
+  auto* target = qobject_cast<QWidget*>(receiver);
+  const bool presetFocused =
+      (target && (target == cbxPreset_ || cbxPreset_->isAncestorOf(target) ||
+                  cbxPreset_->view()->isAncestorOf(target) || qobject_cast<QLineEdit*>(target))) ||
+      cbxPreset_->hasFocus() || cbxPreset_->view()->hasFocus();
   QScrollBar* v = scrlboxPreview_->verticalScrollBar();
   QScrollBar* h = scrlboxPreview_->horizontalScrollBar();
   // QScrollBar::setValue keeps the value within its range.

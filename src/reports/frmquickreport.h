@@ -49,7 +49,7 @@ class TfrmQuickReport : public QDialog {
 
  private:
   void FillPresetList();
-  bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
+  bool HandleKey(QObject* receiver, int key, Qt::KeyboardModifiers modifiers);
   void DateEdited();
   void UpdatePageLabel(int page, int count);
 

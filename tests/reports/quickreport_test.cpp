@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include "data/datafixture.h"
 #include "data/dmdbase.h"
@@ -218,6 +220,57 @@ TEST_F(QuickReportWindow, ADateChangeKeepsThePropertiesAndPrintsOnlyPagesThatExi
   QTest::keyClick(presets, Qt::Key_Home);
   EXPECT_EQ(presets->currentText(), "My hours in detail");
   EXPECT_FALSE(Texts().contains("Eigen titel"));  // loaded from the preset again
+}
+
+TEST_F(QuickReportWindow, PropertiesSaveAQuickReportPresetThatHidesTheDeliveredOne) {
+  hb::SecondIni().WriteString("Options", "Language", "EN");
+  frm->Activate();
+  auto* presets = frm->findChild<QComboBox*>("cbxPreset");
+  presets->setFocus();
+  QTest::keyClick(presets, Qt::Key_Down);
+  ASSERT_EQ(presets->currentText(), "Per activity");
+  const QString own = hb::QuickReportFolder() + "Per activity.qrp";
+
+  bool shown = false;
+  QTimer timer;
+  timer.setInterval(10);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* print = qobject_cast<hb::TfrmPrint*>(QApplication::activeModalWidget());
+    if (!print) return;
+    timer.stop();
+    shown = true;
+    EXPECT_FALSE(print->findChild<QPushButton*>("btnPreview")->isVisible());
+    EXPECT_FALSE(print->findChild<QPushButton*>("btnFile")->isVisible());
+    EXPECT_TRUE(print->findChild<QPushButton*>("btnSluiten")->isVisible());
+    EXPECT_EQ(print->findChild<QComboBox*>("cbxPreset")->currentText(), "Per activity");
+    auto* title = print->findChild<QLineEdit*>("edtTitel");
+    title->selectAll();
+    QTest::keyClicks(title, "Activiteiten van maart");
+    dialogs.QueueText(own);
+    QTest::mouseClick(print->findChild<QToolButton*>("btnSavePreset"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.LastFileDialog().Folder, hb::QuickReportFolder());
+    EXPECT_EQ(dialogs.LastFileDialog().FileName, "Per activity.qrp");
+    EXPECT_EQ(dialogs.LastFileDialog().FilterIndex, 2);
+    QTest::mouseClick(print->findChild<QPushButton*>("btnSluiten"), Qt::LeftButton);
+  });
+  timer.start();
+  QTest::mouseClick(frm->findChild<QToolButton*>("btnProperties"), Qt::LeftButton);
+  ASSERT_TRUE(shown);
+
+  // The report runs with the changed settings; the report window is itself again.
+  EXPECT_TRUE(Texts().contains("Activiteiten van maart"));
+  hb::TfrmPrint* print = hb::PrintWindow();
+  print->show();
+  EXPECT_TRUE(print->findChild<QPushButton*>("btnPreview")->isVisible());
+  print->hide();
+  // The own preset is listed once and is the one that runs.
+  EXPECT_TRUE(hbtest::ReadFile(own).contains("Titel=Activiteiten van maart\r\n"));
+  frm->Activate();
+  EXPECT_EQ(presets->findText("Per activity"), 1);
+  presets->setFocus();
+  QTest::keyClick(presets, Qt::Key_Down);
+  EXPECT_TRUE(frm->windowTitle().endsWith("/Per activity.qrp")) << frm->windowTitle().toStdString();
+  EXPECT_TRUE(Texts().contains("Activiteiten van maart"));
 }
 
 // With HB_PRINT_PNG set: the window maximised with its first English preset, and the report

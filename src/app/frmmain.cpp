@@ -38,6 +38,9 @@
 #include "platform/printersetup.h"
 #include "platform/shellopen.h"
 #include "platform/singleinstance.h"
+#include "reports/frmafdrukkenmedewerkersrapport.h"
+#include "reports/frmafdrukkenstamgegevens.h"
+#include "reports/stamreport.h"
 #include "support/frminfo.h"
 #include "support/frminitializelanguage.h"
 #include "support/langstartup.h"
@@ -133,9 +136,7 @@ const char* const kOnderhoudActions[] = {"actOnderhoudReindex", "actOnderhoudOpt
                                          "actOnderhoudSamenvoegen"};
 // The actions of windows that are not part of the program yet: until then they say so.
 // A name leaves this list when its window is connected.
-const char* const kNotAvailableYet[] = {
-    "actSnelrapport", "actAfdrukken", "actAfdrukkenstamgegevens",
-    "actAfdrukkenMedewerkersGegevens"};
+const char* const kNotAvailableYet[] = {"actSnelrapport", "actAfdrukken"};
 
 // Opens a page or document; without an application for it the address is shown in a
 // message, where the user can select and copy it.
@@ -257,6 +258,22 @@ void TfrmMain::CreateActions() {
                       Tr("Er is geen browser gevonden voor dit adres:"));
     ProgramIni().WriteString("System", "LastCheck",
                              DateTimeToStamp(NowMoment()).trimmed());  // errors ignored
+  });
+  // The two fixed reports; their windows are made on first use and kept for the run.
+  connect(actions_["actAfdrukkenstamgegevens"], &QAction::triggered, this, [this] {
+    if (!DmDBase()) return;
+    auto* frm = findChild<TfrmAfdrukkenStamgegevens*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!frm) frm = new TfrmAfdrukkenStamgegevens(this);
+    if (frm->exec() == QDialog::Accepted) PrintStamgegevens(frm->CheckedKinds(), frm->Preview());
+  });
+  connect(actions_["actAfdrukkenMedewerkersGegevens"], &QAction::triggered, this, [this] {
+    if (!DmDBase()) return;
+    ReloadAll();
+    auto* frm =
+        findChild<TfrmAfdrukkenMedewerkersRapport*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!frm) frm = new TfrmAfdrukkenMedewerkersRapport(this);
+    frm->exec();
+    SelectEmployeeById(otherEmployee_.isEmpty() ? LoginMedewerker().ID : CurrentMedewerker().ID);
   });
   connect(actions_["actPrinterInstelling"], &QAction::triggered, this, [this] {
     try {

@@ -188,9 +188,7 @@ TEST_F(FrmMainTest, HelpMenuOpensTheMakersPagesAndPrinterSetUpReportsErrors) {
 // (An entry leaves this list when its window arrives.)
 TEST_F(FrmMainTest, MenuItemsOfMissingWindowsSaySoAndTheEmptyLanguageMenuIsDisabled) {
   auto frm = Create({});
-  for (const char* name :
-       {"actSnelrapport", "actAfdrukken", "actAfdrukkenstamgegevens",
-        "actAfdrukkenMedewerkersGegevens"}) {
+  for (const char* name : {"actSnelrapport", "actAfdrukken"}) {
     dialogs_.Clear();
     frm->Action(name)->trigger();
     ASSERT_EQ(dialogs_.Shown().size(), 1) << name;
@@ -198,8 +196,7 @@ TEST_F(FrmMainTest, MenuItemsOfMissingWindowsSaySoAndTheEmptyLanguageMenuIsDisab
         << dialogs_.LastText().toStdString();
     EXPECT_FALSE(dialogs_.LastText().contains('&'));
   }
-  EXPECT_EQ(dialogs_.LastText(),
-            "Afdrukken medewerkersgegevens: deze functie is nog niet beschikbaar.");
+  EXPECT_EQ(dialogs_.LastText(), "Afdrukken rapport: deze functie is nog niet beschikbaar.");
   // A built one shows no such message.
   dialogs_.Clear();
   frm->Action("actZoomIn")->trigger();

@@ -200,6 +200,7 @@ void TfrmAfdrukkenMedewerkersRapport::FillUserRanges() {
     radio->setObjectName(QString("radMedewerkers%1").arg(i));
     userRange_->addButton(radio, i);
     radgrpMedewerkers_->layout()->addWidget(radio);
+    radio->show();  // made while the window is being shown: not shown with it
   }
   // The first entry on every showing: the list may differ from the last one.
   if (QAbstractButton* first = userRange_->button(0)) first->setChecked(true);

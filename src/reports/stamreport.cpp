@@ -160,6 +160,8 @@ std::shared_ptr<TReportDocument> TStamReport::Build(const TPageLayout& layout) {
       table.SetIndexName("TYPEOBJECT");
       table.First();
     });
+    // The canvas gives the body back the font it had before each page header.
+    c.SetFont("Arial", 8);
     c.BeginDoc();
     const QChar letter = StamtypeToChar(Kind);
     while (!table.Eof() && !c.Aborted()) {

@@ -22,6 +22,8 @@
 #include "platform/frmreportpreview.h"
 #include "platform/reportoutput.h"
 #include "platform/reportpreview.h"
+#include "data/expfuncs.h"
+#include "reports/clickindicator.h"
 #include "reports/frmafdrukkenmedewerkersrapport.h"
 #include "reports/generatereport.h"
 #include "reports/medewerkersrapport.h"
@@ -50,7 +52,7 @@ TEST(BalancePeriod, DefaultsAndPresetsCoverWholeWeeksUpToLastWeek) {
       {"quarter", hb::PresetBalancePeriod(TBalancePreset::LastQuarter, wednesday),
        {D(2003, 12, 29), D(2004, 3, 7)}},
       {"half year", hb::PresetBalancePeriod(TBalancePreset::LastHalfYear, D(2004, 7, 20)),
-       {D(2004, 6, 28), D(2004, 7, 11)}},
+       {D(2004, 6, 28), D(2004, 7, 18)}},
       {"year", hb::PresetBalancePeriod(TBalancePreset::ThisYear, D(2005, 6, 15)),
        {D(2005, 1, 3), D(2005, 6, 12)}},
       // Seven days ago lies before week 1 of its own year (2 January 2021, week 1 starts on
@@ -69,7 +71,7 @@ TEST(BalancePeriod, DefaultsAndPresetsCoverWholeWeeksUpToLastWeek) {
 TEST(BalancePeriod, WholeWeekQuestion) {
   const QDate today = D(2004, 3, 10);  // last week ends on Sunday 7 March
   const QString question =
-      "Periode bestaat niet uit volledige weken \nCorrigeren naar 01-03-2004 t/m 07-03-2004 ?";
+      "Periode bestaat niet uit volledige weken \n Corrigeren naar 01-03-2004 t/m 07-03-2004 ?";
   struct {
     const char* name;
     TBalancePeriod period;
@@ -121,6 +123,7 @@ class BalanceReportData : public ::testing::Test {
     hb::ResetApplicationTermination();
     ASSERT_EQ(hbtest::FirstStart(dm, vrt), "");
     hb::LoadFlexFields();
+    hb::RegisterProgramFunctions();  // WEEKNRSTR of the work table's order
     SetReference("Medewerker1", "40");
     SetReference("Medewerker2", "32");
     hb::ReloadAll();
@@ -256,6 +259,7 @@ TEST_F(BalanceReportData, WindowKeepsWholeWeeksAndRunsToThePreview) {
     // TEST was added with access "B": own hours, the department's, everyone's.
     const auto radios = users->findChildren<QRadioButton*>();
     ASSERT_EQ(radios.size(), 3);
+    EXPECT_TRUE(radios[0]->isVisible());
     EXPECT_EQ(radios[2]->text(), "Iedereen");
     EXPECT_TRUE(radios[0]->isChecked());
     EXPECT_FALSE(type->isEnabled());
@@ -263,7 +267,7 @@ TEST_F(BalanceReportData, WindowKeepsWholeWeeksAndRunsToThePreview) {
     EXPECT_EQ(tot->date(), D(2005, 3, 27));
     EXPECT_EQ(frm.findChild<QLabel*>("lblVanafWeek")->text(), "2005 / 01");
 
-    QTest::mouseClick(radios[2], Qt::LeftButton);
+    hbtest::ClickIndicator(radios[2]);
     EXPECT_TRUE(type->isEnabled());
     if (qEnvironmentVariableIsSet("HB_REPORT_PNG"))
       frm.grab().save(qEnvironmentVariable("HB_REPORT_PNG") + "/frmsaldo.png");

@@ -19,6 +19,7 @@
 #include "platform/reportcanvas.h"
 #include "platform/reportoutput.h"
 #include "platform/reportpreview.h"
+#include "reports/clickindicator.h"
 #include "reports/frmafdrukkenstamgegevens.h"
 #include "reports/stamreport.h"
 
@@ -115,6 +116,9 @@ TEST_F(StamReportTest, EachKindListsItsItemsWithCodesRatesAndRemarks) {
     auto doc = Build(c.kind, c.title);
     ASSERT_TRUE(doc);
     ASSERT_EQ(doc->PageCount(), 1);
+    if (qEnvironmentVariableIsSet("HB_REPORT_PNG"))
+      hb::RenderPageImage(*doc, 0, 96).save(
+          QString("%1/stam-%2.png").arg(qEnvironmentVariable("HB_REPORT_PNG"), c.title));
     QString text = PdfText(*doc, out.filePath(QString(c.title) + ".pdf"));
     text = text.simplified();
     EXPECT_TRUE(text.startsWith(QString("Hourbook: Overzicht stamgegevens: ") + c.title))
@@ -153,9 +157,14 @@ TEST_F(StamReportTest, LongListsBreakPagesAndRepeatTheHeader) {
     EXPECT_EQ(texts.value(0), "Hourbook: Overzicht stamgegevens: Klant");
     EXPECT_EQ(texts.mid(1, 5), QStringList({"Ovh", "Tarief", "Afk", "Naam", "Opmerking"}));
     // Every line stays above the bottom margin.
-    for (const hb::TCanvasItem& item : page.Items)
+    for (const hb::TCanvasItem& item : page.Items) {
       EXPECT_LE(item.Pos.y(), doc->Layout.PageHeight() - doc->Layout.Unprintable.bottom());
-    for (const QString& t : texts) names += t.startsWith("Klant1") || t.startsWith("Klant2");
+      if (item.Kind == hb::TCanvasItemKind::Text) {
+        EXPECT_EQ(item.Font.Name, "Arial");
+        EXPECT_EQ(item.Font.Size, 8) << item.Text.toStdString();
+      }
+    }
+    for (const QString& t : texts) names += t.startsWith("Klant");
   }
   EXPECT_EQ(names, 150 + 3);
 }
@@ -191,8 +200,8 @@ TEST_F(StamReportTest, WindowOffersKindsInUseAndPrintsTheCheckedOnesInOrder) {
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_FALSE(preview->isEnabled());
     // Employees first, customers second: printed in the fixed order all the same.
-    QTest::mouseClick(frm.CheckBox(hb::stMedewerker), Qt::LeftButton);
-    QTest::mouseClick(frm.CheckBox(hb::stKlant), Qt::LeftButton);
+    hbtest::ClickIndicator(frm.CheckBox(hb::stMedewerker));
+    hbtest::ClickIndicator(frm.CheckBox(hb::stKlant));
     EXPECT_TRUE(ok->isEnabled());
     if (qEnvironmentVariableIsSet("HB_REPORT_PNG"))
       frm.grab().save(qEnvironmentVariable("HB_REPORT_PNG") + "/frmstam.png");

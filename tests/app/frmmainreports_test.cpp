@@ -21,6 +21,8 @@
 #include "platform/dialogservice.h"
 #include "platform/frmreportpreview.h"
 #include "platform/singleinstance.h"
+#include "data/expfuncs.h"
+#include "reports/clickindicator.h"
 #include "reports/frmafdrukkenmedewerkersrapport.h"
 #include "reports/frmafdrukkenstamgegevens.h"
 #include "reports/printtable.h"
@@ -61,6 +63,7 @@ class MainReportsTest : public ::testing::Test {
     prefs = std::make_unique<hb::TPersInstellingen>();
     prefs->Load();
     hb::MainObj().Init();
+    hb::RegisterProgramFunctions();
     ASSERT_EQ(hbtest::FirstStart(dm, vrt), "");
     instance = std::make_unique<hb::TSingleInstance>(
         QString("hbrapport%1").arg(QCoreApplication::applicationPid()));
@@ -141,7 +144,7 @@ TEST_F(MainReportsTest, MasterDataItemPrintsTheCheckedKindsToThePreview) {
       preview->SavePdf();
       preview->reject();
     });
-    QTest::mouseClick(w->CheckBox(hb::stKlant), Qt::LeftButton);
+    hbtest::ClickIndicator(w->CheckBox(hb::stKlant));
     QTest::mouseClick(w->findChild<QPushButton*>("btnPreview"), Qt::LeftButton);
   });
   frm->Action("actAfdrukkenstamgegevens")->trigger();

@@ -281,6 +281,13 @@ TEST_F(BalanceReportData, WindowKeepsWholeWeeksAndRunsToThePreview) {
     EXPECT_EQ(van->date(), D(2005, 2, 28));
     EXPECT_EQ(frm.findChild<QLabel*>("lblVanafWeek")->text(), "2005 / 09");
 
+    // The report font from the font dialog, offered from 6 to 14 points.
+    dialogs.QueueFont(QFont("Courier New", 10));
+    QTest::mouseClick(frm.findChild<QPushButton*>("btnLettertype"), Qt::LeftButton);
+    EXPECT_EQ(frm.Settings(true).FontName, "Courier New");
+    EXPECT_EQ(frm.Settings(true).FontSize, 10);
+    dialogs.Clear();
+
     QTest::mouseClick(frm.findChild<QPushButton*>("btnPreview"), Qt::LeftButton);
     EXPECT_TRUE(frm.isVisible());  // "Scherm" keeps the window open
     EXPECT_TRUE(frm.findChild<QPushButton*>("btnSluiten")->isEnabled());

@@ -169,6 +169,20 @@ TEST_F(StamReportTest, LongListsBreakPagesAndRepeatTheHeader) {
   EXPECT_EQ(names, 150 + 3);
 }
 
+TEST_F(StamReportTest, AFailingStepIsShownAndLeavesTheTableAsItWas) {
+  // A table without the master table's order: the body cannot start.
+  hb::TScriptedDialogs dialogs;
+  const QString index = dm->tblAutor.IndexName();
+  hb::TStamReport report;
+  report.Kind = hb::stKlant;
+  report.DataSet = &dm->tblAutor;
+  EXPECT_FALSE(report.Build(hb::TPageLayout()));
+  ASSERT_EQ(dialogs.Shown().size(), 1);
+  EXPECT_TRUE(dialogs.LastText().startsWith("Fout in MasterBodyBefore: ")) << dialogs.LastText().toStdString();
+  EXPECT_EQ(dm->tblAutor.IndexName(), index);
+  EXPECT_FALSE(dm->tblAutor.ControlsDisabled());
+}
+
 // Runs steps on each preview window that opens, then closes it.
 void OnEachPreview(std::function<void(hb::TfrmReportPreview*)> steps, QTimer& timer) {
   timer.setInterval(10);

@@ -63,8 +63,10 @@ TfrmAfdrukkenMedewerkersRapport::TfrmAfdrukkenMedewerkersRapport(QWidget* parent
     edit->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     // A typed date moves to its week's edge once the edit is done, not on every digit.
     connect(edit, &QDateEdit::editingFinished, this, [this] { Update(); });
-    connect(edit->calendarWidget(), &QCalendarWidget::clicked, this,
-            [this] { QMetaObject::invokeMethod(this, [this] { Update(); }, Qt::QueuedConnection); });
+    connect(edit->calendarWidget(), &QCalendarWidget::clicked, this, [this] {
+      QMetaObject::invokeMethod(
+          this, [this] { Update(); }, Qt::QueuedConnection);
+    });
     connect(edit, &QDateEdit::dateChanged, this, [this] {
       if (!updating_) {
         lblVanafWeek_->setText(WeekText(DateToMoment(edtVanafDatum_->date())));
@@ -108,14 +110,16 @@ TfrmAfdrukkenMedewerkersRapport::TfrmAfdrukkenMedewerkersRapport(QWidget* parent
   periodLayout->addWidget(lblTot, 1, 0);
   periodLayout->addWidget(edtTotDatum_, 1, 1);
   periodLayout->addWidget(lblTotWeek_, 1, 2);
-  periodLayout->addWidget(presetButton("btnAfgelopenWeek", tr("afgelopen &week"),
-                                       TBalancePreset::LastWeek), 0, 3);
-  periodLayout->addWidget(presetButton("btnAfgelopenKwartaal", tr("afgelopen &kwartaal"),
-                                       TBalancePreset::LastQuarter), 0, 4);
-  periodLayout->addWidget(presetButton("btnAfgelopenHalfjaar", tr("afgelopen &halfjaar"),
-                                       TBalancePreset::LastHalfYear), 1, 3);
-  periodLayout->addWidget(presetButton("btnDitJaar", tr("dit &jaar"), TBalancePreset::ThisYear),
-                          1, 4);
+  periodLayout->addWidget(
+      presetButton("btnAfgelopenWeek", tr("afgelopen &week"), TBalancePreset::LastWeek), 0, 3);
+  periodLayout->addWidget(
+      presetButton("btnAfgelopenKwartaal", tr("afgelopen &kwartaal"), TBalancePreset::LastQuarter),
+      0, 4);
+  periodLayout->addWidget(
+      presetButton("btnAfgelopenHalfjaar", tr("afgelopen &halfjaar"), TBalancePreset::LastHalfYear),
+      1, 3);
+  periodLayout->addWidget(presetButton("btnDitJaar", tr("dit &jaar"), TBalancePreset::ThisYear), 1,
+                          4);
   periodLayout->setColumnStretch(2, 1);
 
   btnLettertype_ = new QPushButton(tr("&Lettertype..."), this);

@@ -15,21 +15,31 @@ namespace {
 
 const TFlexField& FieldOfKind(TStamType kind) {
   switch (kind) {
-    case stKlant: return FlexFldKlant();
-    case stActiviteit: return FlexFldActiviteit();
-    case stProduct: return FlexFldProduct();
-    case stAfdeling: return FlexFldAfdeling();
-    default: return FlexFldMedewerker();
+    case stKlant:
+      return FlexFldKlant();
+    case stActiviteit:
+      return FlexFldActiviteit();
+    case stProduct:
+      return FlexFldProduct();
+    case stAfdeling:
+      return FlexFldAfdeling();
+    default:
+      return FlexFldMedewerker();
   }
 }
 
 const char* BoxName(TStamType kind) {
   switch (kind) {
-    case stKlant: return "chkKlanten";
-    case stActiviteit: return "chkActiviteiten";
-    case stProduct: return "chkProducten";
-    case stAfdeling: return "chkAfdelingen";
-    default: return "chkMedewerkers";
+    case stKlant:
+      return "chkKlanten";
+    case stActiviteit:
+      return "chkActiviteiten";
+    case stProduct:
+      return "chkProducten";
+    case stAfdeling:
+      return "chkAfdelingen";
+    default:
+      return "chkMedewerkers";
   }
 }
 

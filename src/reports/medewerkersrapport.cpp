@@ -22,7 +22,9 @@ QString Tr(const char* text) {
   return QCoreApplication::translate("TfrmAfdrukkenMedewerkersRapport", text);
 }
 
-QString ShortDate(const QDate& date) { return DateText(DateToMoment(date)); }
+QString ShortDate(const QDate& date) {
+  return DateText(DateToMoment(date));
+}
 
 // The logo of the report header: [Paths] ProgramLogo, a relative name taken from the folder
 // the setting belongs to.
@@ -46,7 +48,9 @@ TStamObjPtr CurrentEmployee() {
 
 }  // namespace
 
-QDate EndOfLastWeek(const QDate& today) { return WeekEnd(today.addDays(-7)); }
+QDate EndOfLastWeek(const QDate& today) {
+  return WeekEnd(today.addDays(-7));
+}
 
 QDate YearWeek1Start(const QDate& date) {
   const QDate start = Week1Start(date.year());
@@ -88,8 +92,9 @@ bool ConfirmWholeWeeks(TBalancePeriod& period, const QDate& today) {
   const bool whole = IsoDayOfWeek(period.From) == 1 && IsoDayOfWeek(period.To) == 7;
   if (!whole || period.To > end) {
     const TBalancePeriod proposal{WeekStart(period.From), std::min(WeekEnd(period.To), end)};
-    const QString text = Tr("Periode bestaat niet uit volledige weken %1 Corrigeren naar %2 t/m %3 ?")
-                             .arg(QString("\n"), ShortDate(proposal.From), ShortDate(proposal.To));
+    const QString text =
+        Tr("Periode bestaat niet uit volledige weken %1 Corrigeren naar %2 t/m %3 ?")
+            .arg(QString("\n"), ShortDate(proposal.From), ShortDate(proposal.To));
     switch (Dialogs().QuestionCancel(ProgramTitle(), text)) {
       case TDialogAnswer::Yes:
         period = proposal;

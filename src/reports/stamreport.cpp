@@ -1,8 +1,8 @@
 #include "reports/stamreport.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QPrinter>
+#include <algorithm>
 
 #include "data/dmdbase.h"
 #include "data/flexfields.h"
@@ -19,7 +19,9 @@ namespace hb {
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TStamReport", text); }
+QString Tr(const char* text) {
+  return QCoreApplication::translate("TStamReport", text);
+}
 
 constexpr double kTabMargin = 0.02;  // inner margin of the columns, inches
 constexpr int kShade = 5;            // shading of the heading line, percent
@@ -41,8 +43,7 @@ class TTableGuard {
         if (table_.IndexName().compare(index_, Qt::CaseInsensitive) != 0)
           table_.SetIndexName(index_);
         if (table_.Filtered() != filtered_) table_.SetFiltered(filtered_);
-        if (!bookmark_.isEmpty() && table_.BookmarkValid(bookmark_))
-          table_.GotoBookmark(bookmark_);
+        if (!bookmark_.isEmpty() && table_.BookmarkValid(bookmark_)) table_.GotoBookmark(bookmark_);
       }
     } catch (const std::exception& e) {
       Log(QString::fromUtf8(e.what()));
@@ -82,11 +83,16 @@ QString Field(TDbfDataSet& table, const char* name) {
 
 const TFlexField& FieldOfKind(TStamType kind) {
   switch (kind) {
-    case stKlant: return FlexFldKlant();
-    case stActiviteit: return FlexFldActiviteit();
-    case stProduct: return FlexFldProduct();
-    case stAfdeling: return FlexFldAfdeling();
-    default: return FlexFldMedewerker();
+    case stKlant:
+      return FlexFldKlant();
+    case stActiviteit:
+      return FlexFldActiviteit();
+    case stProduct:
+      return FlexFldProduct();
+    case stAfdeling:
+      return FlexFldAfdeling();
+    default:
+      return FlexFldMedewerker();
   }
 }
 
@@ -99,10 +105,14 @@ TStamReport& StamReport() {
 
 QString StamReportOverheadCode(int overhead) {
   switch (overhead) {
-    case ohIndirect: return Tr("Ind");
-    case ohOverhead: return Tr("Ovh");
-    case ohAfwezig: return Tr("Afw");
-    default: return QString();
+    case ohIndirect:
+      return Tr("Ind");
+    case ohOverhead:
+      return Tr("Ovh");
+    case ohAfwezig:
+      return Tr("Afw");
+    default:
+      return QString();
   }
 }
 
@@ -141,11 +151,10 @@ std::shared_ptr<TReportDocument> TStamReport::Build(const TPageLayout& layout) {
         left += w;
       }
       c.SetTabShade(kShade);
-      for (const char* heading : {QT_TRANSLATE_NOOP("TStamReport", "Ovh"),
-                                  QT_TRANSLATE_NOOP("TStamReport", "Tarief"),
-                                  QT_TRANSLATE_NOOP("TStamReport", "Afk"),
-                                  QT_TRANSLATE_NOOP("TStamReport", "Naam"),
-                                  QT_TRANSLATE_NOOP("TStamReport", "Opmerking")})
+      for (const char* heading :
+           {QT_TRANSLATE_NOOP("TStamReport", "Ovh"), QT_TRANSLATE_NOOP("TStamReport", "Tarief"),
+            QT_TRANSLATE_NOOP("TStamReport", "Afk"), QT_TRANSLATE_NOOP("TStamReport", "Naam"),
+            QT_TRANSLATE_NOOP("TStamReport", "Opmerking")})
         c.PrintTab(Tr(heading));
       c.NewLine();
       c.SetTabShade(0);

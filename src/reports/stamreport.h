@@ -32,10 +32,10 @@ struct TReportDocument;
 class TStamReport {
  public:
   TStamType Kind = stKlant;
-  QString Title;                    // the category title, after "Overzicht stamgegevens: "
-  TDbfDataSet* DataSet = nullptr;   // the master table
-  bool Preview = false;             // true: preview window; false: the printer
-  std::function<void()> Progress;   // called after every record (optional)
+  QString Title;                   // the category title, after "Overzicht stamgegevens: "
+  TDbfDataSet* DataSet = nullptr;  // the master table
+  bool Preview = false;            // true: preview window; false: the printer
+  std::function<void()> Progress;  // called after every record (optional)
 
   // Lays the report out on pages of the layout; null when it failed (shown and logged).
   std::shared_ptr<TReportDocument> Build(const TPageLayout& layout);

@@ -1,5 +1,7 @@
 // The employee balance report: its period rules, the whole-week question, and the report of
 // two employees over four weeks on a real data folder, read back from a PDF.
+#include "reports/medewerkersrapport.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 
 #include "data/datafixture.h"
 #include "data/dmdbase.h"
+#include "data/expfuncs.h"
 #include "data/flexfields.h"
 #include "data/stamlists.h"
 #include "data/termination.h"
@@ -22,11 +25,9 @@
 #include "platform/frmreportpreview.h"
 #include "platform/reportoutput.h"
 #include "platform/reportpreview.h"
-#include "data/expfuncs.h"
 #include "reports/clickindicator.h"
 #include "reports/frmafdrukkenmedewerkersrapport.h"
 #include "reports/generatereport.h"
-#include "reports/medewerkersrapport.h"
 #include "reports/printtable.h"
 #include "util/calendarfuncs.h"
 #include "util/conversions.h"
@@ -36,7 +37,9 @@ namespace {
 using hb::TBalancePeriod;
 using hb::TBalancePreset;
 
-QDate D(int y, int m, int d) { return QDate(y, m, d); }
+QDate D(int y, int m, int d) {
+  return QDate(y, m, d);
+}
 
 TEST(BalancePeriod, DefaultsAndPresetsCoverWholeWeeksUpToLastWeek) {
   const QDate wednesday = D(2004, 3, 10);
@@ -46,21 +49,23 @@ TEST(BalancePeriod, DefaultsAndPresetsCoverWholeWeeksUpToLastWeek) {
     TBalancePeriod expected;
   } cases[] = {
       {"default", hb::DefaultBalancePeriod(wednesday), {D(2003, 12, 29), D(2004, 3, 7)}},
-      {"week", hb::PresetBalancePeriod(TBalancePreset::LastWeek, wednesday),
+      {"week",
+       hb::PresetBalancePeriod(TBalancePreset::LastWeek, wednesday),
        {D(2004, 3, 1), D(2004, 3, 7)}},
       // 14 days ago is 25 February: its quarter starts on Thursday 1 January.
-      {"quarter", hb::PresetBalancePeriod(TBalancePreset::LastQuarter, wednesday),
+      {"quarter",
+       hb::PresetBalancePeriod(TBalancePreset::LastQuarter, wednesday),
        {D(2003, 12, 29), D(2004, 3, 7)}},
-      {"half year", hb::PresetBalancePeriod(TBalancePreset::LastHalfYear, D(2004, 7, 20)),
+      {"half year",
+       hb::PresetBalancePeriod(TBalancePreset::LastHalfYear, D(2004, 7, 20)),
        {D(2004, 6, 28), D(2004, 7, 18)}},
-      {"year", hb::PresetBalancePeriod(TBalancePreset::ThisYear, D(2005, 6, 15)),
+      {"year",
+       hb::PresetBalancePeriod(TBalancePreset::ThisYear, D(2005, 6, 15)),
        {D(2005, 1, 3), D(2005, 6, 12)}},
       // Seven days ago lies before week 1 of its own year (2 January 2021, week 1 starts on
       // the 4th): the year before, never a period that runs backwards.
-      {"early january", hb::DefaultBalancePeriod(D(2021, 1, 9)),
-       {D(2019, 12, 30), D(2021, 1, 3)}},
-      {"snap", hb::SnapToWeeks({D(2004, 3, 10), D(2004, 3, 10)}),
-       {D(2004, 3, 8), D(2004, 3, 14)}},
+      {"early january", hb::DefaultBalancePeriod(D(2021, 1, 9)), {D(2019, 12, 30), D(2021, 1, 3)}},
+      {"snap", hb::SnapToWeeks({D(2004, 3, 10), D(2004, 3, 10)}), {D(2004, 3, 8), D(2004, 3, 14)}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.period.From, c.expected.From) << c.name;
@@ -75,19 +80,31 @@ TEST(BalancePeriod, WholeWeekQuestion) {
   struct {
     const char* name;
     TBalancePeriod period;
-    const char* answer;        // empty: no question expected
+    const char* answer;  // empty: no question expected
     bool runs;
     TBalancePeriod after;
-    const char* message;       // the question, or the refusal
+    const char* message;  // the question, or the refusal
   } cases[] = {
       {"whole weeks", {D(2004, 2, 2), D(2004, 3, 7)}, "", true, {D(2004, 2, 2), D(2004, 3, 7)}, ""},
-      {"yes", {D(2004, 3, 1), D(2004, 3, 14)}, "yes", true, {D(2004, 3, 1), D(2004, 3, 7)},
+      {"yes",
+       {D(2004, 3, 1), D(2004, 3, 14)},
+       "yes",
+       true,
+       {D(2004, 3, 1), D(2004, 3, 7)},
        nullptr},
       {"no", {D(2004, 3, 1), D(2004, 3, 14)}, "no", true, {D(2004, 3, 1), D(2004, 3, 14)}, nullptr},
-      {"cancel", {D(2004, 3, 1), D(2004, 3, 14)}, "cancel", false,
-       {D(2004, 3, 1), D(2004, 3, 14)}, nullptr},
+      {"cancel",
+       {D(2004, 3, 1), D(2004, 3, 14)},
+       "cancel",
+       false,
+       {D(2004, 3, 1), D(2004, 3, 14)},
+       nullptr},
       // Only this week: the proposal ends before it starts.
-      {"reversed", {D(2004, 3, 8), D(2004, 3, 14)}, "yes", false, {D(2004, 3, 8), D(2004, 3, 7)},
+      {"reversed",
+       {D(2004, 3, 8), D(2004, 3, 14)},
+       "yes",
+       false,
+       {D(2004, 3, 8), D(2004, 3, 7)},
        "Ongeldig datumbereik ingevuld"},
   };
   for (const auto& c : cases) {
@@ -112,7 +129,9 @@ TEST(BalancePeriod, WholeWeekQuestion) {
   }
 }
 
-double At(const QDate& day, int h, int m = 0) { return hb::DateToMoment(day) + (h * 60 + m) / 1440.0; }
+double At(const QDate& day, int h, int m = 0) {
+  return hb::DateToMoment(day) + (h * 60 + m) / 1440.0;
+}
 QString Stamp(double moment) {
   return QString::number(qint64((moment - hb::kEpoch) * 86400 + 0.5)).rightJustified(12);
 }
@@ -185,8 +204,9 @@ class BalanceReportData : public ::testing::Test {
     QString error;
     EXPECT_TRUE(hb::SavePdf(*doc, pdf, error)) << error.toStdString();
     if (qEnvironmentVariableIsSet("HB_REPORT_PNG"))
-      hb::RenderPageImage(*doc, 0, 96).save(
-          QString("%1/saldo-%2.png").arg(qEnvironmentVariable("HB_REPORT_PNG")).arg(int(type)));
+      hb::RenderPageImage(*doc, 0, 96)
+          .save(
+              QString("%1/saldo-%2.png").arg(qEnvironmentVariable("HB_REPORT_PNG")).arg(int(type)));
     QProcess p;
     p.start("pdftotext", {"-layout", pdf, "-"});
     p.waitForFinished(60000);

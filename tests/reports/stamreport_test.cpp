@@ -1,5 +1,7 @@
 // The master data report on a real data folder: every kind to a PDF read back with pdftotext,
 // the table left as the master data window had it, and the selection window's boxes.
+#include "reports/stamreport.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,7 +23,6 @@
 #include "platform/reportpreview.h"
 #include "reports/clickindicator.h"
 #include "reports/frmafdrukkenstamgegevens.h"
-#include "reports/stamreport.h"
 
 namespace {
 
@@ -42,12 +43,15 @@ class StamReportTest : public ::testing::Test {
     hb::LoadFlexFields();
     // The sample data, with the fields the report shows filled in and fields it must not
     // show (password, colour, reference hours) holding recognisable values.
-    Change("K", "Klant2", {{"TARIEFFACT", "1.25"}, {"OVERHEAD", "I"},
-                           {"OPMERKING", "Vaste klant sinds 1998"}});
+    Change("K", "Klant2",
+           {{"TARIEFFACT", "1.25"}, {"OVERHEAD", "I"}, {"OPMERKING", "Vaste klant sinds 1998"}});
     Change("A", "Activiteit3", {{"OVERHEAD", "T"}, {"TARIEFFACT", "0.5"}});
     Change("P", "Product1", {{"OVERHEAD", "A"}});
-    Change("M", "Medewerker2", {{"PASSWORD", "GEHEIMWW"}, {"KLEUR", "8421504"},
-                                {"REFERUREN", "37.5"}, {"OPMERKING", "Parttime"}});
+    Change("M", "Medewerker2",
+           {{"PASSWORD", "GEHEIMWW"},
+            {"KLEUR", "8421504"},
+            {"REFERUREN", "37.5"},
+            {"OPMERKING", "Parttime"}});
     hb::TDbfDataSet& stam = dm->tblStam;
     stam.Append();
     stam.FieldByName("TYPE")->SetAsString("G");
@@ -96,17 +100,21 @@ TEST_F(StamReportTest, EachKindListsItsItemsWithCodesRatesAndRemarks) {
   struct {
     hb::TStamType kind;
     const char* title;
-    QStringList lines;     // each must appear, with its columns in this order
-    QStringList absent;    // other kinds, hidden fields
+    QStringList lines;   // each must appear, with its columns in this order
+    QStringList absent;  // other kinds, hidden fields
   } cases[] = {
-      {hb::stKlant, "Klant",
+      {hb::stKlant,
+       "Klant",
        {"Ovh Tarief Afk Naam Opmerking", "kl1 Klant1", "Ind 1.25 kl2 Klant2 Vaste klant sinds 1998",
         "kl3 Klant3"},
        {"Activiteit1", "Medewerker1", "MAXID"}},
-      {hb::stActiviteit, "Activiteit", {"act1 Activiteit1", "Ovh 0.5 act3 Activiteit3"},
+      {hb::stActiviteit,
+       "Activiteit",
+       {"act1 Activiteit1", "Ovh 0.5 act3 Activiteit3"},
        {"Klant1", "Product1"}},
       {hb::stProduct, "Product", {"Afw", "prd1 Product1", "prd3 Product3"}, {"Klant2", "Ind"}},
-      {hb::stMedewerker, "Medewerker",
+      {hb::stMedewerker,
+       "Medewerker",
        {"med1 Medewerker1", "med2 Medewerker2 Parttime", "TEST"},
        {"GEHEIMWW", "8421504", "37.5", "Klant1"}},
       {hb::stAfdeling, "Afdeling", {"ONTW Ontwikkeling"}, {"Medewerker1", "Klant1"}},
@@ -117,8 +125,8 @@ TEST_F(StamReportTest, EachKindListsItsItemsWithCodesRatesAndRemarks) {
     ASSERT_TRUE(doc);
     ASSERT_EQ(doc->PageCount(), 1);
     if (qEnvironmentVariableIsSet("HB_REPORT_PNG"))
-      hb::RenderPageImage(*doc, 0, 96).save(
-          QString("%1/stam-%2.png").arg(qEnvironmentVariable("HB_REPORT_PNG"), c.title));
+      hb::RenderPageImage(*doc, 0, 96)
+          .save(QString("%1/stam-%2.png").arg(qEnvironmentVariable("HB_REPORT_PNG"), c.title));
     QString text = PdfText(*doc, out.filePath(QString(c.title) + ".pdf"));
     text = text.simplified();
     EXPECT_TRUE(text.startsWith(QString("Hourbook: Overzicht stamgegevens: ") + c.title))
@@ -178,7 +186,8 @@ TEST_F(StamReportTest, AFailingStepIsShownAndLeavesTheTableAsItWas) {
   report.DataSet = &dm->tblAutor;
   EXPECT_FALSE(report.Build(hb::TPageLayout()));
   ASSERT_EQ(dialogs.Shown().size(), 1);
-  EXPECT_TRUE(dialogs.LastText().startsWith("Fout in MasterBodyBefore: ")) << dialogs.LastText().toStdString();
+  EXPECT_TRUE(dialogs.LastText().startsWith("Fout in MasterBodyBefore: "))
+      << dialogs.LastText().toStdString();
   EXPECT_EQ(dm->tblAutor.IndexName(), index);
   EXPECT_FALSE(dm->tblAutor.ControlsDisabled());
 }

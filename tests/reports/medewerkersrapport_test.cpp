@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 #include "data/termination.h"
 #include "platform/dialogservice.h"
 #include "platform/frmreportpreview.h"
+#include "platform/printersetup.h"
 #include "platform/reportoutput.h"
 #include "platform/reportpreview.h"
 #include "reports/clickindicator.h"
@@ -334,6 +336,25 @@ TEST_F(BalanceReportData, WindowKeepsWholeWeeksAndRunsToThePreview) {
   QTimer::singleShot(0, &frm, [&] { frm.reject(); });
   frm.exec();
   EXPECT_EQ(tot->date(), D(2005, 4, 3));
+
+  // "Afdrukken" with whole weeks: the report goes to the printer (here a PDF file) and the
+  // window closes.
+  const QString pdf = out.filePath("afgedrukt.pdf");
+  hb::ProgramPrinter().setOutputFileName(pdf);
+  dialogs.Clear();
+  QTimer::singleShot(0, &frm, [&] {
+    frm.SetPeriod({D(2005, 2, 28), D(2005, 3, 27)});
+    hbtest::ClickIndicator(users->findChildren<QRadioButton*>().value(2));
+    QTest::mouseClick(frm.findChild<QPushButton*>("btnAfdrukken"), Qt::LeftButton);
+  });
+  EXPECT_EQ(frm.exec(), QDialog::Accepted);
+  hb::ProgramPrinter().setOutputFileName(QString());
+  EXPECT_TRUE(dialogs.Shown().isEmpty()) << dialogs.Texts().join('\n').toStdString();
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(60000);
+  const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+  EXPECT_TRUE(text.contains("Totaal generaal 254:00 288:00 -34:00")) << text.toStdString();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include "data/stamlists.h"
 #include "data/termination.h"
 #include "platform/frmreportpreview.h"
+#include "platform/printersetup.h"
 #include "platform/reportcanvas.h"
 #include "platform/reportoutput.h"
 #include "platform/reportpreview.h"
@@ -244,6 +246,16 @@ TEST_F(StamReportTest, WindowOffersKindsInUseAndPrintsTheCheckedOnesInOrder) {
   });
   EXPECT_EQ(frm.exec(), QDialog::Rejected);
   hb::FlexFldProduct().InUse = true;
+
+  // OK prints: here on a PDF file.
+  const QString pdf = out.filePath("afgedrukt.pdf");
+  hb::ProgramPrinter().setOutputFileName(pdf);
+  EXPECT_TRUE(hb::PrintStamgegevens({hb::stActiviteit}, false));
+  hb::ProgramPrinter().setOutputFileName(QString());
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(60000);
+  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("Activiteit3"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -116,7 +117,17 @@ TEST_F(MainReportsTest, CtrlMOpensTheBalanceWindowAndItsPreviewSavesAPdf) {
   WhenShown<hb::TfrmAfdrukkenMedewerkersRapport>([&](hb::TfrmAfdrukkenMedewerkersRapport* w) {
     opened = true;
     EXPECT_EQ(w->windowTitle(), "Afdrukken medewerkers-saldo");
+    if (qEnvironmentVariableIsSet("HB_REPORT_PNG")) {
+      QTest::qWait(200);
+      w->screen()->grabWindow(0).save(qEnvironmentVariable("HB_REPORT_PNG") + "/screen-saldo.png");
+    }
     WhenShown<hb::TfrmReportPreview>([](hb::TfrmReportPreview* preview) {
+      if (qEnvironmentVariableIsSet("HB_REPORT_PNG")) {
+        preview->showMaximized();
+        QTest::qWait(300);
+        preview->screen()->grabWindow(0).save(qEnvironmentVariable("HB_REPORT_PNG") +
+                                              "/screen-saldo-preview.png");
+      }
       preview->SavePdf();
       preview->reject();
     });

@@ -812,6 +812,65 @@
     </message>
 </context>
 <context>
+    <name>TStamReport</name>
+    <message>
+        <source>Fout in PrintHeader: </source>
+        <translation>Error in PrintHeader: </translation>
+    </message>
+    <message>
+        <source>Ovh</source>
+        <translation>Ovh</translation>
+    </message>
+    <message>
+        <source>Tarief</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Afk</source>
+        <translation>Abbr</translation>
+    </message>
+    <message>
+        <source>Naam</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Opmerking</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>Fout in MasterBodyBefore: </source>
+        <translation>Error in MasterBodyBefore: </translation>
+    </message>
+    <message>
+        <source>Fout in MasterRowPrint: </source>
+        <translation>Error in MasterRowPrint: </translation>
+    </message>
+    <message>
+        <source>Fout in MasterRowAfter: </source>
+        <translation>Error in MasterRowAfter: </translation>
+    </message>
+    <message>
+        <source>Ind</source>
+        <translation>Ind</translation>
+    </message>
+    <message>
+        <source>Afw</source>
+        <translation>Abs</translation>
+    </message>
+    <message>
+        <source>Rapport Schermvoorbeeld</source>
+        <translation>Report Preview</translation>
+    </message>
+    <message>
+        <source>Rapportage</source>
+        <translation>Reporting</translation>
+    </message>
+    <message>
+        <source>Hourbook: Overzicht stamgegevens: </source>
+        <translation>Hourbook: Master data overview: </translation>
+    </message>
+</context>
+<context>
     <name>TXCalendar</name>
     <message>
         <source>&lt;&lt;</source>
@@ -954,6 +1013,21 @@
     <message>
         <source>Selectie op datum</source>
         <translation>Selection by date</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmAfdrukkenMedewerkersRapport</name>
+    <message>
+        <source>Periode bestaat niet uit volledige weken %1 Corrigeren naar %2 t/m %3 ?</source>
+        <translation>The period does not consist of whole weeks %1 Correct it to %2 through %3 ?</translation>
+    </message>
+    <message>
+        <source>Ongeldig datumbereik ingevuld</source>
+        <translation>Invalid date range entered</translation>
+    </message>
+    <message>
+        <source>Medewerker Rapport</source>
+        <translation>Employee Report</translation>
     </message>
 </context>
 <context>
@@ -2191,6 +2265,104 @@ Are you willing to help us?</translation>
     <message>
         <source>Werkperiode centreren</source>
         <translation>Centre the work period</translation>
+    </message>
+</context>
+<context>
+    <name>hb::TfrmAfdrukkenMedewerkersRapport</name>
+    <message>
+        <source>Afdrukken medewerkers-saldo</source>
+        <translation>Print employee balance</translation>
+    </message>
+    <message>
+        <source>M&amp;edewerkers</source>
+        <translation>E&amp;mployees</translation>
+    </message>
+    <message>
+        <source>&amp;Type Rapport</source>
+        <translation>Report &amp;type</translation>
+    </message>
+    <message>
+        <source>per medewerker</source>
+        <translation>per employee</translation>
+    </message>
+    <message>
+        <source>per week</source>
+        <translation>per week</translation>
+    </message>
+    <message>
+        <source> &amp;Periode: </source>
+        <translation> &amp;Period: </translation>
+    </message>
+    <message>
+        <source>Vanaf datum:</source>
+        <translation>From date:</translation>
+    </message>
+    <message>
+        <source>Tot datum:</source>
+        <translation>To date:</translation>
+    </message>
+    <message>
+        <source>afgelopen &amp;week</source>
+        <translation>last &amp;week</translation>
+    </message>
+    <message>
+        <source>afgelopen &amp;kwartaal</source>
+        <translation>last &amp;quarter</translation>
+    </message>
+    <message>
+        <source>afgelopen &amp;halfjaar</source>
+        <translation>last &amp;half year</translation>
+    </message>
+    <message>
+        <source>dit &amp;jaar</source>
+        <translation>this &amp;year</translation>
+    </message>
+    <message>
+        <source>&amp;Lettertype...</source>
+        <translation>&amp;Font...</translation>
+    </message>
+    <message>
+        <source>S&amp;cherm</source>
+        <translation>S&amp;creen</translation>
+    </message>
+    <message>
+        <source>&amp;Afdrukken</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Sluiten</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Lettertype</source>
+        <translation>Font</translation>
+    </message>
+</context>
+<context>
+    <name>hb::TfrmAfdrukkenStamgegevens</name>
+    <message>
+        <source>Afdrukken stamgegevens</source>
+        <translation>Print master data</translation>
+    </message>
+    <message>
+        <source>Categorieën:</source>
+        <translation>Categories:</translation>
+    </message>
+    <message>
+        <source>Voorbeeld</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Voorbeeld op scherm</source>
+        <translation>Preview on screen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Annuleren</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

@@ -646,9 +646,35 @@ uint32_t TCdxTag::Seek(const TIndexKeyData& key, bool partial) {
   return match && !BelowLow(current_.Key) ? current_.RecNo : 0;
 }
 
+// Whether the tag stands on the entry of key (short form or padded) with its path in
+// memory, so that a descent would land on the very same nodes. Only on a file opened
+// exclusively: there nothing but this tag changes its tree, and every change of it
+// releases the path. A path left by an update broken off by an error is older than the
+// cache and not trusted.
+bool TCdxTag::StandsOn(const TIndexKeyData& key) const {
+  if (!Caching() || path_.empty() || pos_ != TPos::On || !onKey_) return false;
+  const TIndexNode& leaf = *path_.back();
+  if (leaf.Epoch != cacheEpoch_ || leaf.Current < 0 || leaf.Current >= leaf.Count()) return false;
+  const TCdxEntry& e = leaf.Entry(leaf.Current);
+  if (e.RecNo != key.RecNo || current_.RecNo != key.RecNo) return false;
+  size_t n = e.Key.size();
+  if (key.Key.size() < n || key.Key.compare(0, n, e.Key) != 0) return false;
+  const char fill = Fill();
+  for (size_t i = n; i < key.Key.size(); ++i)
+    if (key.Key[i] != fill) return false;
+  return true;
+}
+
 bool TCdxTag::FindKey(const TIndexKeyData& key) {
   CheckUsable();
   CheckKeyTypes(type_, key.Type);
+  if (StandsOn(key)) {
+    // Already there (the record the tag was put on before it was rewritten): the state a
+    // descent to the entry would leave.
+    onKey_ = true;
+    bof_ = eof_ = false;
+    return true;
+  }
   TIndexKeyData target(TrimKey(key.Key, Fill()), type_, key.RecNo);
   Descend([](const TCdxEntry& e, const TIndexKeyData& t, bool) { return LowerEntry(e, t); }, target,
           false, true);
@@ -854,16 +880,23 @@ bool TCdxTag::UpdateAfterAppend(uint32_t recNo) {
 bool TCdxTag::UpdateAfterRewrite(uint32_t recNo) {
   CheckUsable();
   if (!keyExpr_) RaiseIndexError("Cannot find index tag %s", {name_});
-  bool holds = true;
-  if (forExpr_) {
-    TIndexValue f = forExpr_->Evaluate(false);
+  auto forHolds = [this](bool beforeImage) {
+    if (!forExpr_) return true;
+    TIndexValue f = forExpr_->Evaluate(beforeImage);
     if (f.Kind != TIndexValueKind::Logical)
       RaiseIndexError("FOR expression must return boolean result");
-    holds = f.Logical;
-  }
+    return f.Logical;
+  };
+  bool holds = forHolds(false);
+  bool held = forHolds(true);
   TIndexKeyData now = Encode(keyExpr_->Evaluate(false), recNo);
   TIndexKeyData before = Encode(keyExpr_->Evaluate(true), recNo);
   bool changed = now.Key != before.Key;
+  // The same key under the same FOR result: the entry stays where it is, and the tree is
+  // not visited at all (most rewrites change no key of most tags, deletion marks none).
+  // Not so in a unique tag: a record whose key another record held first has no entry,
+  // and gets one once that other record left the key (the look-up below).
+  if (!changed && holds == held && !Unique()) return false;
   bool removed = false, inserted = false;
   if (changed || !holds) removed = Delete(before);
   if (holds && (changed || removed == false)) {

@@ -163,6 +163,7 @@ class TCdxTag : public TIndexTag {
   bool RetreatLeaf();
   void TakeCurrent();
   bool Reposition();
+  bool StandsOn(const TIndexKeyData& key) const;
   void CheckStep(const TIndexKeyData& from, bool forward);
   bool TreeFirst();
   bool TreeLast();

@@ -79,6 +79,8 @@ class TCdxTag : public TIndexTag {
   void SetHeaderOffset(uint32_t offset) { headerOffset_ = offset; }
   // Adds one to the header's change counter and writes the header.
   void AddToCounter(uint32_t start);
+  // Sets the change counter in memory only; WriteHeader stores it.
+  void SetCounter(uint32_t counter) { header_.Counter = counter; }
   const TCdxTagHeader& Header() const { return header_; }
   bool IsDirectory() const { return directory_; }
 

@@ -299,9 +299,13 @@ TEST(CdxFile, ChangeCounterCountsTagUpdates) {
   c.Open();
   c.File->CreateTag("NUM", "NUM", "NUM > 0", false, false);
   uint32_t before = U32(c.Bytes(), 8);
+  // A file opened exclusively stores the counter of record updates when it is flushed.
   c.Table.Append(*c.File, TMemRecord{"B", 5});
+  EXPECT_EQ(c.File->ChangeCounter(), before + 1);
+  c.File->Flush();
   EXPECT_EQ(U32(c.Bytes(), 8), before + 1);
   c.Table.Append(*c.File, TMemRecord{"C", -5});  // FOR fails: no tag changed
+  c.File->Flush();
   EXPECT_EQ(U32(c.Bytes(), 8), before + 1);
   EXPECT_EQ(c.File->ChangeCounter(), before + 1);
 }

@@ -156,7 +156,10 @@ class TCdxTag : public TIndexTag {
   void WriteImage(uint32_t offset, const TCdxNodeImage& image);
   TCdxLeafLayout LayoutFor(const std::vector<TCdxEntry>& entries, int* bytes = nullptr);
   TCdxLeafLayout LayoutFor(const std::vector<TCdxEntry>& entries, int keyBytes, int* bytes);
-  bool Fits(const TIndexNode& node);
+  bool Fits(TIndexNode& node);
+  int StoredAt(const std::vector<TCdxEntry>& entries, int i) const;
+  int KeyBytesAround(const std::vector<TCdxEntry>& entries, int at) const;
+  int KeyBytesBridged(const std::vector<TCdxEntry>& entries, int at) const;
   void PushChild(uint32_t offset);
   void LoadRoot();
   void Descend(TPred pred, const TIndexKeyData& target, bool partial, bool normalize);

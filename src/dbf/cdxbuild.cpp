@@ -129,6 +129,7 @@ void TCdxTag::Build() {
   if (!src) RaiseIndexError("Cannot find index tag %s", {name_});
   uint32_t count = src->RecordCount();
   TCdxSorter sorter(header_.KeyLength, Unique());
+  if (!forExpr_) sorter.Reserve(count);
   src->ReportStatus(-1, 1, static_cast<int>(count));
   for (uint32_t r = 1; r <= count; ++r) {
     src->LoadRecord(r);

@@ -7,6 +7,7 @@
 
 #include "dbf/indexdiskstorage.h"
 #include "dbf/indexerror.h"
+#include "dbf/writejournal.h"
 
 namespace hb {
 namespace {
@@ -72,6 +73,11 @@ TCdxFile::TCdxFile(std::unique_ptr<TIndexStorage> storage, TIndexKeySource* sour
 }
 
 TCdxFile::~TCdxFile() {
+  try {
+    StorePendingCounter();
+  } catch (...) {
+    // The counter only tells other handles of changes; nobody has the file open.
+  }
   tags_.clear();
   directory_.reset();
   if (lockCount_ > 0 && storage_->Shared()) {
@@ -136,6 +142,27 @@ uint32_t TCdxFile::ChangeCounter() const {
 
 void TCdxFile::BumpCounter() {
   directory_->AddToCounter(directory_->Header().Counter);
+  counterPending_ = false;
+}
+
+// After a record's keys changed. Other handles watch the counter, so a shared file
+// stores it at once; a file opened exclusively has no one watching, and stores it with
+// the next flush or when it closes, which spares a header write per record. While a
+// write journal keeps a change, the counter is stored with it, so that a rollback
+// restores it too.
+void TCdxFile::CountUpdate() {
+  if (storage_->Shared() || TWriteJournal::Active()) {
+    BumpCounter();
+    return;
+  }
+  directory_->SetCounter(directory_->Header().Counter + 1);
+  counterPending_ = true;
+}
+
+void TCdxFile::StorePendingCounter() {
+  if (!counterPending_) return;
+  directory_->WriteHeader();
+  counterPending_ = false;
 }
 
 void TCdxFile::OpenDirectory() {
@@ -284,7 +311,7 @@ void TCdxFile::RecordAppended(uint32_t recNo) {
   SyncAllocation();
   bool changed = false;
   for (auto& t : tags_) changed |= t->UpdateAfterAppend(recNo);
-  if (changed) BumpCounter();
+  if (changed) CountUpdate();
 }
 
 void TCdxFile::RecordRewritten(uint32_t recNo) {
@@ -292,7 +319,7 @@ void TCdxFile::RecordRewritten(uint32_t recNo) {
   SyncAllocation();
   bool changed = false;
   for (auto& t : tags_) changed |= t->UpdateAfterRewrite(recNo);
-  if (changed) BumpCounter();
+  if (changed) CountUpdate();
 }
 
 bool TCdxFile::TryLockRetried(int64_t offset, int64_t length) {
@@ -334,6 +361,7 @@ void TCdxFile::Rename(const std::string& newPath) {
 }
 
 void TCdxFile::Flush() {
+  StorePendingCounter();
   directory_->ReleasePath();
   for (auto& t : tags_) t->ReleasePath();
   storage_->Flush();

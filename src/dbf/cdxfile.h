@@ -97,6 +97,8 @@ class TCdxFile : public TIndexFile {
   void WriteEmptyDirectory(bool truncate);
   void WithWholeFile(const std::function<void()>& work);
   void BumpCounter();
+  void CountUpdate();
+  void StorePendingCounter();
   void SyncAllocation();
   void RebuildAll(const std::vector<std::unique_ptr<TCdxTag>>& former);
   bool TryLockRetried(int64_t offset, int64_t length);
@@ -110,6 +112,7 @@ class TCdxFile : public TIndexFile {
   int lockCount_ = 0;
   int lockWaitMs_ = kLockWaitMs;
   bool refreshing_ = false;
+  bool counterPending_ = false;  // the counter in memory is ahead of the file
 };
 
 }  // namespace hb

@@ -157,6 +157,10 @@ struct TCdxNodeImage {
   int32_t Left = kCdxNoNode;
   int32_t Right = kCdxNoNode;
   std::vector<TCdxEntry> Entries;
+  // Of a leaf: the stored key bytes of its entries (LeafKeyBytes) once counted, else -1.
+  // Whoever changes the entries keeps it up to date or sets it back to -1. (Not taken from
+  // the bytes read: another writer may have stored shorter shared prefixes.)
+  int KeyBytes = -1;
 };
 
 // Key bytes a leaf stores for its entries (after dropping shared prefixes and fill); the

@@ -244,11 +244,37 @@ TCdxLeafLayout TCdxTag::LayoutFor(const std::vector<TCdxEntry>& entries, int key
   return l;
 }
 
-bool TCdxTag::Fits(const TIndexNode& node) {
+bool TCdxTag::Fits(TIndexNode& node) {
   if (!node.IsLeaf()) return node.Count() <= InteriorCapacity(header_.KeyLength);
+  TCdxNodeImage& image = node.Image;
+  if (image.KeyBytes < 0) image.KeyBytes = LeafKeyBytes(image.Entries, header_.KeyLength, Fill());
   int bytes = 0;
-  LayoutFor(node.Image.Entries, &bytes);
+  LayoutFor(image.Entries, image.KeyBytes, &bytes);
   return bytes <= kCdxLeafArea;
+}
+
+// Stored key bytes of entry i of a leaf after its predecessor there.
+int TCdxTag::StoredAt(const std::vector<TCdxEntry>& entries, int i) const {
+  static const std::string none;  // an lvalue, so that the previous key is not copied
+  return LeafStoredBytes(i ? entries[size_t(i - 1)].Key : none, entries[size_t(i)].Key,
+                         header_.KeyLength, Fill(), i == 0);
+}
+
+// Keeps a leaf's count of stored key bytes up to date around the entry at, which was just
+// inserted (or is about to be erased): only that entry and its successor store other bytes.
+int TCdxTag::KeyBytesAround(const std::vector<TCdxEntry>& entries, int at) const {
+  int n = static_cast<int>(entries.size());
+  int bytes = StoredAt(entries, at);
+  if (at + 1 < n) bytes += StoredAt(entries, at + 1);
+  return bytes;
+}
+
+int TCdxTag::KeyBytesBridged(const std::vector<TCdxEntry>& entries, int at) const {
+  // The successor of at stored after at's predecessor, as if at were not there.
+  static const std::string none;
+  if (at + 1 >= static_cast<int>(entries.size())) return 0;
+  return LeafStoredBytes(at ? entries[size_t(at - 1)].Key : none, entries[size_t(at + 1)].Key,
+                         header_.KeyLength, Fill(), at == 0);
 }
 
 void TCdxTag::WriteImage(uint32_t offset, const TCdxNodeImage& image) {
@@ -418,8 +444,17 @@ void TCdxTag::Descend(TPred pred, const TIndexKeyData& target, bool partial, boo
   LoadRoot();
   for (;;) {
     TIndexNode* node = path_.back().get();
-    int n = node->Count(), i = 0;
-    while (i < n && !pred(node->Entry(i), target, partial)) ++i;
+    // The entries ascend, so pred (an "at or above the target" test) turns true once and
+    // stays true: the first entry where it holds is found by halving.
+    int lo = 0, hi = node->Count();
+    while (lo < hi) {
+      int mid = lo + (hi - lo) / 2;
+      if (pred(node->Entry(mid), target, partial))
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    int n = node->Count(), i = lo;
     if (node->IsLeaf()) {
       node->Current = i;
       break;
@@ -646,9 +681,35 @@ uint32_t TCdxTag::Seek(const TIndexKeyData& key, bool partial) {
   return match && !BelowLow(current_.Key) ? current_.RecNo : 0;
 }
 
+// Whether the tag stands on the entry of key (short form or padded) with its path in
+// memory, so that a descent would land on the very same nodes. Only on a file opened
+// exclusively: there nothing but this tag changes its tree, and every change of it
+// releases the path. A path left by an update broken off by an error is older than the
+// cache and not trusted.
+bool TCdxTag::StandsOn(const TIndexKeyData& key) const {
+  if (!Caching() || path_.empty() || pos_ != TPos::On || !onKey_) return false;
+  const TIndexNode& leaf = *path_.back();
+  if (leaf.Epoch != cacheEpoch_ || leaf.Current < 0 || leaf.Current >= leaf.Count()) return false;
+  const TCdxEntry& e = leaf.Entry(leaf.Current);
+  if (e.RecNo != key.RecNo || current_.RecNo != key.RecNo) return false;
+  size_t n = e.Key.size();
+  if (key.Key.size() < n || key.Key.compare(0, n, e.Key) != 0) return false;
+  const char fill = Fill();
+  for (size_t i = n; i < key.Key.size(); ++i)
+    if (key.Key[i] != fill) return false;
+  return true;
+}
+
 bool TCdxTag::FindKey(const TIndexKeyData& key) {
   CheckUsable();
   CheckKeyTypes(type_, key.Type);
+  if (StandsOn(key)) {
+    // Already there (the record the tag was put on before it was rewritten): the state a
+    // descent to the entry would leave.
+    onKey_ = true;
+    bof_ = eof_ = false;
+    return true;
+  }
   TIndexKeyData target(TrimKey(key.Key, Fill()), type_, key.RecNo);
   Descend([](const TCdxEntry& e, const TIndexKeyData& t, bool) { return LowerEntry(e, t); }, target,
           false, true);
@@ -741,6 +802,9 @@ bool TCdxTag::InsertKey(const TIndexKeyData& key) {
     return false;
   }
   leaf->Image.Entries.insert(leaf->Image.Entries.begin() + at, TCdxEntry{key.Key, key.RecNo, 0});
+  if (leaf->Image.KeyBytes >= 0)
+    leaf->Image.KeyBytes += KeyBytesAround(leaf->Image.Entries, at) -
+                            KeyBytesBridged(leaf->Image.Entries, at);
   leaf->Changed = true;
   if (at == leaf->Count() - 1) {
     // A new highest key of the leaf raises the entries above it that it now exceeds.
@@ -769,6 +833,9 @@ bool TCdxTag::DeleteKey(const TIndexKeyData& key) {
   bool found =
       at < leaf->Count() && leaf->Entry(at).Key == key.Key && leaf->Entry(at).RecNo == key.RecNo;
   if (found) {
+    if (leaf->Image.KeyBytes >= 0)
+      leaf->Image.KeyBytes += KeyBytesBridged(leaf->Image.Entries, at) -
+                              KeyBytesAround(leaf->Image.Entries, at);
     leaf->Image.Entries.erase(leaf->Image.Entries.begin() + at);
     leaf->Changed = true;
     if (!Fits(*leaf)) SplitNode(static_cast<int>(path_.size()) - 1);
@@ -815,6 +882,7 @@ void TCdxTag::SplitNode(int level) {
   left.Right = static_cast<int32_t>(node.Offset);
   left.Entries.assign(entries.begin(), entries.begin() + k);
   entries.erase(entries.begin(), entries.begin() + k);
+  node.Image.KeyBytes = -1;  // counted again when needed
   if (node.Image.Left != kCdxNoNode) {
     auto neighbour = ReadNode(static_cast<uint32_t>(node.Image.Left), node.Level);
     neighbour->Image.Right = static_cast<int32_t>(newOffset);
@@ -854,16 +922,23 @@ bool TCdxTag::UpdateAfterAppend(uint32_t recNo) {
 bool TCdxTag::UpdateAfterRewrite(uint32_t recNo) {
   CheckUsable();
   if (!keyExpr_) RaiseIndexError("Cannot find index tag %s", {name_});
-  bool holds = true;
-  if (forExpr_) {
-    TIndexValue f = forExpr_->Evaluate(false);
+  auto forHolds = [this](bool beforeImage) {
+    if (!forExpr_) return true;
+    TIndexValue f = forExpr_->Evaluate(beforeImage);
     if (f.Kind != TIndexValueKind::Logical)
       RaiseIndexError("FOR expression must return boolean result");
-    holds = f.Logical;
-  }
+    return f.Logical;
+  };
+  bool holds = forHolds(false);
+  bool held = forHolds(true);
   TIndexKeyData now = Encode(keyExpr_->Evaluate(false), recNo);
   TIndexKeyData before = Encode(keyExpr_->Evaluate(true), recNo);
   bool changed = now.Key != before.Key;
+  // The same key under the same FOR result: the entry stays where it is, and the tree is
+  // not visited at all (most rewrites change no key of most tags, deletion marks none).
+  // Not so in a unique tag: a record whose key another record held first has no entry,
+  // and gets one once that other record left the key (the look-up below).
+  if (!changed && holds == held && !Unique()) return false;
   bool removed = false, inserted = false;
   if (changed || !holds) removed = Delete(before);
   if (holds && (changed || removed == false)) {

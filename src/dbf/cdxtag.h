@@ -79,6 +79,8 @@ class TCdxTag : public TIndexTag {
   void SetHeaderOffset(uint32_t offset) { headerOffset_ = offset; }
   // Adds one to the header's change counter and writes the header.
   void AddToCounter(uint32_t start);
+  // Sets the change counter in memory only; WriteHeader stores it.
+  void SetCounter(uint32_t counter) { header_.Counter = counter; }
   const TCdxTagHeader& Header() const { return header_; }
   bool IsDirectory() const { return directory_; }
 
@@ -154,7 +156,10 @@ class TCdxTag : public TIndexTag {
   void WriteImage(uint32_t offset, const TCdxNodeImage& image);
   TCdxLeafLayout LayoutFor(const std::vector<TCdxEntry>& entries, int* bytes = nullptr);
   TCdxLeafLayout LayoutFor(const std::vector<TCdxEntry>& entries, int keyBytes, int* bytes);
-  bool Fits(const TIndexNode& node);
+  bool Fits(TIndexNode& node);
+  int StoredAt(const std::vector<TCdxEntry>& entries, int i) const;
+  int KeyBytesAround(const std::vector<TCdxEntry>& entries, int at) const;
+  int KeyBytesBridged(const std::vector<TCdxEntry>& entries, int at) const;
   void PushChild(uint32_t offset);
   void LoadRoot();
   void Descend(TPred pred, const TIndexKeyData& target, bool partial, bool normalize);
@@ -163,6 +168,7 @@ class TCdxTag : public TIndexTag {
   bool RetreatLeaf();
   void TakeCurrent();
   bool Reposition();
+  bool StandsOn(const TIndexKeyData& key) const;
   void CheckStep(const TIndexKeyData& from, bool forward);
   bool TreeFirst();
   bool TreeLast();

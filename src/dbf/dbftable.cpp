@@ -7,6 +7,7 @@
 
 #include "dbf/dbfbuilder.h"
 #include "dbf/memofile.h"
+#include "dbf/writejournal.h"
 #include "platform/codepage.h"
 
 namespace hb {
@@ -526,7 +527,7 @@ void TDbfTable::AppendRecord() {
     WriteRecord(n, true);
     recordCount_ = n;
     recNo_ = n;
-    StoreHeader();
+    StoreHeaderAfterWrite();
   } catch (...) {
     recordCount_ = oldCount;
     recNo_ = oldRecNo;
@@ -552,7 +553,7 @@ void TDbfTable::RewriteRecord(int64_t n) {
   WriteRecord(static_cast<uint32_t>(n), false);
   recNo_ = static_cast<uint32_t>(n);
   RefreshHeader();
-  StoreHeader();
+  StoreHeaderAfterWrite();
   bof_ = eof_ = false;
   NotifyEvent(TDbfNotify::RecordRewritten, recNo_);
   if (AutoFlush) FlushFile();
@@ -560,7 +561,20 @@ void TDbfTable::RewriteRecord(int64_t n) {
   SetAllChanged(false);
 }
 
+// A shared table stores its header after every append and rewrite, so that other handles
+// see the count and the change stamp at once. An exclusive table has no one to tell: its
+// header is stored when the table is flushed, closed or its table lock released, which
+// spares a write per record. Nothing is lost when the program dies in between, since the
+// record count is taken from the file size on open; only the header's count, date and
+// stamp stay at their former values. While a write journal keeps the writes of a change,
+// the header is stored with the change as well, so that a rollback restores it with the
+// records.
+void TDbfTable::StoreHeaderAfterWrite() {
+  if (shared_ || TWriteJournal::Active()) StoreHeader();
+}
+
 void TDbfTable::FlushFile() {
+  StoreHeader();
   TDiskFile::FlushFile();
   if (memo_) memo_->FlushFile();
 }

@@ -47,6 +47,11 @@
 // size before every append and rewrite, when a record beyond the known count is asked
 // for, and when a table lock is obtained; an exclusive table keeps its counts.
 //
+// Header store: a shared table stores its header after every append and rewrite; an
+// exclusive one marks it pending and stores it at flush, close and the release of a table
+// lock (and per write while a write journal is active). The count on reading comes from
+// the file size either way.
+//
 // Locks (one region per file object, TDiskFile): record, table, append lock by protocol:
 //
 //   Protocol          record (len 1)                      table                   append
@@ -112,7 +117,7 @@ class TDbfTable : public TDiskFile {
   // Stores a pending header, releases the lock held and closes table and memo file.
   void Close();
 
-  // TDiskFile overrides: also the memo file.
+  // TDiskFile overrides: also the memo file. FlushFile stores a pending header first.
   void FlushFile() override;
   void RenameFile(const std::string& newPath) override;
   void CloseFile() override;
@@ -213,6 +218,7 @@ class TDbfTable : public TDiskFile {
   [[noreturn]] void RaiseNotATable(const std::string& why) const;
   uint32_t CountFromSize();
   void ReleaseAll();
+  void StoreHeaderAfterWrite();
 
   unsigned char header_[kHeaderSize] = {};
   uint32_t recordCount_ = 0;

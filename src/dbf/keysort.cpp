@@ -8,42 +8,66 @@
 
 namespace hb {
 
-TKeySorter::TKeySorter(int keyLength) : keyLength_(keyLength) {}
+TKeySorter::TKeySorter(int keyLength)
+    : keyLength_(keyLength), width_(static_cast<size_t>(std::max(keyLength, 0)) + 5) {}
 
 void TKeySorter::Add(const std::string& key, uint32_t recNo) {
   size_t len = std::min<size_t>(key.size(), static_cast<size_t>(keyLength_));
-  size_t need = 1 + len + 4;
-  if (chunkUsed_ + need > kChunkSize) {
-    chunks_.push_back(std::make_unique<uint8_t[]>(kChunkSize));
-    chunkUsed_ = 0;
-  }
-  uint8_t* p = chunks_.back().get() + chunkUsed_;
-  p[0] = static_cast<uint8_t>(len);
-  std::memcpy(p + 1, key.data(), len);
-  for (int i = 0; i < 4; ++i) p[1 + len + i] = (recNo >> (24 - 8 * i)) & 0xFF;
-  chunkUsed_ += need;
-  items_.push_back(p);
+  size_t at = items_.size();
+  items_.resize(at + width_);  // zero bytes: the padding of a shorter key
+  uint8_t* p = items_.data() + at;
+  std::memcpy(p, key.data(), len);
+  uint8_t* tail = p + keyLength_;
+  tail[0] = static_cast<uint8_t>(len);
+  for (int i = 0; i < 4; ++i) tail[1 + i] = (recNo >> (24 - 8 * i)) & 0xFF;
+  if (count_ > 0 && recNo <= lastRecNo_) recNoAscending_ = false;
+  lastRecNo_ = recNo;
+  ++count_;
 }
 
 void TKeySorter::Sort() {
-  // Key bytes over the shorter length, then the shorter key, then the record number (its
-  // four big-endian bytes compare in numeric order).
-  std::sort(items_.begin(), items_.end(), [](const uint8_t* a, const uint8_t* b) {
-    size_t la = a[0], lb = b[0];
-    int c = std::memcmp(a + 1, b + 1, std::min(la, lb));
-    if (c != 0) return c < 0;
-    if (la != lb) return la < lb;
-    return std::memcmp(a + 1 + la, b + 1 + lb, 4) < 0;
-  });
   next_ = 0;
+  if (count_ < 2) return;
+  const size_t w = width_;
+  // How often each byte value occurs at each position; a position where one value holds
+  // every item does not change the order.
+  std::vector<uint32_t> counts(w * 256, 0);
+  for (size_t i = 0; i < count_; ++i) {
+    const uint8_t* p = items_.data() + i * w;
+    for (size_t b = 0; b < w; ++b) ++counts[b * 256 + p[b]];
+  }
+  // Items added in ascending record order are in that order already, and a stable pass
+  // keeps it among equal keys.
+  const size_t last = recNoAscending_ ? w - 4 : w;
+  std::vector<uint8_t> other(items_.size());
+  size_t offsets[256];
+  for (size_t b = last; b-- > 0;) {
+    uint32_t* c = counts.data() + b * 256;
+    bool single = false;
+    for (int v = 0; v < 256; ++v) {
+      if (c[v] == count_) single = true;
+      if (c[v] != 0) break;
+    }
+    if (single) continue;
+    size_t sum = 0;
+    for (int v = 0; v < 256; ++v) {
+      offsets[v] = sum;
+      sum += c[v];
+    }
+    const uint8_t* from = items_.data();
+    uint8_t* to = other.data();
+    for (size_t i = 0; i < count_; ++i, from += w)
+      std::memcpy(to + offsets[from[b]]++ * w, from, w);
+    items_.swap(other);
+  }
 }
 
 bool TKeySorter::Next(std::string& key, uint32_t& recNo) {
-  if (next_ >= items_.size()) return false;
-  const uint8_t* p = items_[next_++];
-  size_t len = p[0];
-  key.assign(reinterpret_cast<const char*>(p + 1), len);
-  const uint8_t* r = p + 1 + len;
+  if (next_ >= count_) return false;
+  const uint8_t* p = items_.data() + next_++ * width_;
+  const uint8_t* tail = p + keyLength_;
+  key.assign(reinterpret_cast<const char*>(p), tail[0]);
+  const uint8_t* r = tail + 1;
   recNo = (uint32_t(r[0]) << 24) | (uint32_t(r[1]) << 16) | (uint32_t(r[2]) << 8) | r[3];
   return true;
 }

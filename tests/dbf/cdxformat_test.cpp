@@ -11,6 +11,7 @@
 #include "dbf/dbfcommon.h"
 #include "dbf/indexdiskstorage.h"
 #include "dbf/indexkey.h"
+#include "dbf/keysort.h"
 
 using namespace hb;
 using hbtest::TMemRecord;
@@ -299,9 +300,13 @@ TEST(CdxFile, ChangeCounterCountsTagUpdates) {
   c.Open();
   c.File->CreateTag("NUM", "NUM", "NUM > 0", false, false);
   uint32_t before = U32(c.Bytes(), 8);
+  // A file opened exclusively stores the counter of record updates when it is flushed.
   c.Table.Append(*c.File, TMemRecord{"B", 5});
+  EXPECT_EQ(c.File->ChangeCounter(), before + 1);
+  c.File->Flush();
   EXPECT_EQ(U32(c.Bytes(), 8), before + 1);
   c.Table.Append(*c.File, TMemRecord{"C", -5});  // FOR fails: no tag changed
+  c.File->Flush();
   EXPECT_EQ(U32(c.Bytes(), 8), before + 1);
   EXPECT_EQ(c.File->ChangeCounter(), before + 1);
 }
@@ -557,4 +562,34 @@ TEST(CdxErrors, RandomDamageGivesTheEngineErrorOrValidKeys) {
     }
   }
   EXPECT_GT(failures, 0);
+}
+
+// The build's sorter delivers keys in the tree's order: bytes over the shorter length, then
+// the shorter key, then the record number. Keys that differ only by bytes below the fill,
+// by zero bytes at the end or in length, in both add orders (the sorter skips the record
+// number while the numbers ascend).
+TEST(CdxSorter, DeliversTheTreeOrder) {
+  const std::vector<std::string> keys = {"AB", std::string("AB\0", 3), "AB\x01", "A", "",
+                                         "AB!", "B", std::string("A\0B", 3), "\xFF", "AB"};
+  std::mt19937 rng(7);
+  for (bool ascending : {true, false}) {
+    SCOPED_TRACE(ascending ? "record numbers ascending" : "record numbers mixed");
+    std::vector<std::pair<std::string, uint32_t>> items;
+    for (int i = 0; i < 300; ++i)
+      items.emplace_back(keys[rng() % keys.size()], ascending ? i + 1 : 1000 - (rng() % 900));
+    TCdxSorter sorter(3, false);
+    for (auto& [k, r] : items) sorter.Add(k, r);
+    sorter.Sort();
+    std::sort(items.begin(), items.end(), [](auto& a, auto& b) {
+      return CompareKeyEntries(a.first, a.second, b.first, b.second) < 0;
+    });
+    std::string key;
+    uint32_t recNo = 0;
+    for (auto& [k, r] : items) {
+      ASSERT_TRUE(sorter.Next(key, recNo));
+      EXPECT_EQ(key, k);
+      EXPECT_EQ(recNo, r);
+    }
+    EXPECT_FALSE(sorter.Next(key, recNo));
+  }
 }

@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 #include <cstring>
+#include <optional>
 
 #include "dbf/dbfbuilder.h"
 #include "dbf/dbffields.h"
 #include "dbf/memofile.h"
+#include "dbf/writejournal.h"
 #include "platform/osfile.h"
 #include "testutil.h"
 
@@ -215,6 +217,39 @@ TEST_F(DbfTableTest, HeaderStoreWritesDateStampAndUserKeepsOtherBytes) {
   EXPECT_EQ(u[28], 0x01);
   for (int i : {12, 13, 14, 24, 25, 26, 27, 29, 30, 31}) EXPECT_EQ(u[i], 0x40 + i) << i;
   EXPECT_EQ(b.mid(33 + 32, 5), " wxyz");
+}
+
+// The header's count on disk after appends: a shared table stores it at every write, an
+// exclusive one at flush and close (and at every write while a write journal keeps them,
+// so that a rollback restores header and records together).
+TEST_F(DbfTableTest, HeaderCountStoredPerWriteWhenSharedAtFlushWhenExclusive) {
+  struct TCase {
+    const char* Name;
+    bool Shared, Journal;
+    uint32_t AfterAppend;
+  } cases[] = {{"shared", true, false, 2}, {"exclusive", false, false, 1},
+               {"exclusive with journal", false, true, 2}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    hbtest::WriteFile(dir.filePath("C.DBF"), TableBytes(0x03, {{"A", 'C', 2, 0}}, {" ab"}, 1));
+    auto count = [&] {
+      QByteArray b = hbtest::ReadFile(dir.filePath("C.DBF"));
+      return GetLE32(reinterpret_cast<const unsigned char*>(b.constData()) + 4);
+    };
+    TDbfFields t;
+    t.Open(Path("C.DBF"), c.Shared, true);
+    std::optional<TWriteJournal> journal;
+    if (c.Journal) journal.emplace();
+    t.BlankRecord();
+    t.AppendRecord();
+    EXPECT_EQ(count(), c.AfterAppend);
+    t.FlushFile();
+    EXPECT_EQ(count(), 2u);
+    t.AppendRecord();
+    t.Close();
+    EXPECT_EQ(count(), 3u);
+    if (journal) journal->Commit();
+  }
 }
 
 TEST_F(DbfTableTest, RecordCountComesFromFileSize) {

@@ -39,10 +39,16 @@ bool IsKey(const TFlexField* field, const char* key) {
 
 // ---- rows of a table
 
-void TDbfReportRows::First() { table_.First(); }
+void TDbfReportRows::First() {
+  fields_.emplace(table_);
+  table_.First();
+}
 bool TDbfReportRows::Eof() const { return table_.Eof(); }
 void TDbfReportRows::Next() { table_.Next(); }
-bool TDbfReportRows::Read(TActieRec& rec) { return rec.GetActieRec(table_); }
+bool TDbfReportRows::Read(TActieRec& rec) {
+  if (!fields_) fields_.emplace(table_);
+  return rec.GetActieRec(table_, *fields_);
+}
 
 // ---- settings
 

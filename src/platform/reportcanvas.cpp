@@ -163,7 +163,10 @@ TReportPage& TReportCanvas::Page() {
 }
 
 void TReportCanvas::StartPage() {
+  // Pages of a report hold about as many items as the one before.
+  const qsizetype before = doc_->Pages.isEmpty() ? 0 : doc_->Pages.back().Items.size();
   doc_->Pages.append(TReportPage());
+  doc_->Pages.back().Items.reserve(before);
   x_ = margins_.left();
   lineTop_ = margins_.top();
   tabIndex_ = 0;

@@ -18,6 +18,9 @@
 //   SQLite   CREATE TABLE of the year's rows (start BETWEEN, by its index) in a second
 //            database file, CREATE INDEX on (klant, activiteit), then drop the file
 //
+// HB_BENCH_OUT=folder keeps the report of ReportYear there: the PDF (year.pdf) and every
+// recorded page item as a line of text (year.txt), to compare the output of two builds.
+//
 // Sizes: --sizes=N,M or HB_BENCH_SIZES. The folder: HB_BENCH_DIR (default: the system's
 // temporary folder); HB_BENCH_KEEP=1 keeps the files. The meta table hblite.DBF is looked for
 // in HB_META_DIR, else beside this program's folder (build the target hbmetatable first).
@@ -28,7 +31,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QTextStream>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <algorithm>
@@ -278,9 +283,34 @@ void FillYear(benchmark::State& state, bool sqlite) {
   state.counters["records/year"] = benchmark::Counter(double(records) / double(state.iterations()));
 }
 
+// CPU seconds of the process so far.
+double Cpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Every item of every page as one line: kind, position, size, font, colour and text.
+void DumpDocument(const hb::TReportDocument& doc, const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return;
+  QTextStream out(&file);
+  out.setRealNumberPrecision(10);
+  for (int p = 0; p < doc.PageCount(); ++p) {
+    out << "page " << p + 1 << "\n";
+    for (const hb::TCanvasItem& i : doc.Pages[p].Items)
+      out << int(i.Kind) << ' ' << i.Pos.x() << ' ' << i.Pos.y() << ' ' << i.End.x() << ' '
+          << i.End.y() << ' ' << i.Size.width() << ' ' << i.Size.height() << ' ' << i.Font.Name
+          << ' ' << i.Font.Size << ' ' << i.Font.Bold << i.Font.Italic << i.Font.Underline << ' '
+          << i.Color.name() << ' ' << i.PenWidth << ' ' << i.Image.width() << 'x'
+          << i.Image.height() << " |" << i.Text << "|\n";
+  }
+}
+
 // The hours report of the year: work table filled and ordered on employee + customer, every
 // record a detail row with all columns, sub, main and grand totals, laid out and written to
-// PDF. Counters: seconds to the first page (fill, order and page 1 laid out) and to the last.
+// PDF. Counters: seconds to the first page (fill, order and page 1 laid out) and to the last,
+// and the CPU seconds of each step: fill, order, layout (the report built) and pdf (written).
 void BM_ReportYear(benchmark::State& state) {
   TDatabase* db = nullptr;
   try {
@@ -303,11 +333,13 @@ void BM_ReportYear(benchmark::State& state) {
   r.Landscape = true;
   r.FromDate = hb::DateToMoment(QDate(g_year, 1, 1));
   r.ToDate = hb::DateToMoment(QDate(g_year, 12, 31));
+  r.Created = hb::DateToMoment(QDate(g_year + 1, 1, 2));  // the same header in every run
   hb::TdmGenerateReport gen;
-  double firstPage = 0, lastPage = 0;
+  double firstPage = 0, lastPage = 0, fill = 0, order = 0, layout = 0, pdf = 0;
   int pages = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = Cpu();
     auto seconds = [&t0] {
       return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     };
@@ -316,22 +348,41 @@ void BM_ReportYear(benchmark::State& state) {
     };
     hb::TdmPrintTable& work = *hb::DmPrintTable();
     if (!work.Fill(r.FromDate, r.ToDate)) throw std::runtime_error("fill cancelled");
+    double mark = Cpu();
+    fill += mark - cpu0;
     work.SetOrder(r.MainHeading, r.SubHeading);
+    order += Cpu() - mark;
+    mark = Cpu();
     hb::TDbfReportRows rows(work.tblTmpPrint);
     auto doc = gen.Build(r, hb::TPageLayout(), rows, hb::TBuildMode::Memory);
+    layout += Cpu() - mark;
+    mark = Cpu();
     QString error;
-    if (!doc || !hb::SavePdf(*doc, QString::fromStdString(Root() + "/year.pdf"), error)) {
+    const bool saved = doc && hb::SavePdf(*doc, QString::fromStdString(Root() + "/year.pdf"), error);
+    pdf += Cpu() - mark;
+    if (!saved) {
       state.SkipWithError("report failed");
       work.CloseAndDelete();
       return;
     }
     lastPage += seconds();
     pages = doc->PageCount();
+    if (const QString out = qEnvironmentVariable("HB_BENCH_OUT"); !out.isEmpty()) {
+      state.PauseTiming();
+      QFile::remove(out + "/year.pdf");
+      QFile::copy(QString::fromStdString(Root() + "/year.pdf"), out + "/year.pdf");
+      DumpDocument(*doc, out + "/year.txt");
+      state.ResumeTiming();
+    }
     work.CloseAndDelete();
   }
   state.counters["first page s"] = firstPage / double(state.iterations());
   state.counters["last page s"] = lastPage / double(state.iterations());
   state.counters["pages"] = pages;
+  state.counters["fill s"] = fill / double(state.iterations());
+  state.counters["order s"] = order / double(state.iterations());
+  state.counters["layout s"] = layout / double(state.iterations());
+  state.counters["pdf s"] = pdf / double(state.iterations());
 }
 
 void BM_FillYear_Engine(benchmark::State& state) { FillYear(state, false); }

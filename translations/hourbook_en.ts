@@ -1007,6 +1007,14 @@
         <source>afdeling:</source>
         <translation>department:</translation>
     </message>
+    <message>
+        <source>Geen printer beschikbaar</source>
+        <translation>No printer available</translation>
+    </message>
+    <message>
+        <source>Hourbook rapport</source>
+        <translation>Hourbook report</translation>
+    </message>
 </context>
 <context>
     <name>TdmPrintTable</name>

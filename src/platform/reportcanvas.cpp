@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace hb {
 
@@ -30,15 +32,6 @@ double ToInches(double value, QPageLayout::Unit unit) {
       return value * 4.51166 / 25.4;
   }
   return value;
-}
-
-QString FontKey(const TCanvasFont& f) {
-  return QStringLiteral("%1|%2|%3%4%5")
-      .arg(f.Name)
-      .arg(f.Size)
-      .arg(int(f.Bold))
-      .arg(int(f.Italic))
-      .arg(int(f.Underline));
 }
 
 }  // namespace
@@ -84,22 +77,46 @@ QFont CanvasQFont(const TCanvasFont& font) {
   return f;
 }
 
-// Font metrics on a device of the layout's resolution, one set per font.
+// Font metrics on a device of the layout's resolution, one set per font. A report uses a
+// handful of fonts and prints the same texts (names, dates, times) over and over, so the
+// last font used is looked at first and measured widths are kept per font.
 struct TReportCanvas::TMeasure {
+  struct TFont {
+    TCanvasFont font;
+    QFontMetricsF metrics;
+    TMetrics inches;
+    QHash<QString, double> widths;  // horizontal advance in device dots
+  };
+  // Widths kept per font; past this many the font starts afresh (free text is seldom repeated).
+  static constexpr int kMaxWidths = 1 << 16;
+
   explicit TMeasure(int resolution) : device(8, 8, QImage::Format_RGB32), dpi(resolution) {
     const int dpm = qRound(resolution / 0.0254);
     device.setDotsPerMeterX(dpm);
     device.setDotsPerMeterY(dpm);
   }
-  const QFontMetricsF& For(const TCanvasFont& font) {
-    const QString key = FontKey(font);
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.insert(key, QFontMetricsF(CanvasQFont(font), &device));
-    return it.value();
+  TFont& For(const TCanvasFont& font) {
+    if (last && last->font == font) return *last;
+    for (const std::unique_ptr<TFont>& f : fonts)
+      if (f->font == font) return *(last = f.get());
+    const QFontMetricsF fm(CanvasQFont(font), &device);
+    fonts.push_back(std::make_unique<TFont>(
+        TFont{font, fm, {fm.ascent() / dpi, fm.lineSpacing() / dpi}, {}}));
+    return *(last = fonts.back().get());
+  }
+  double Width(const TCanvasFont& font, const QString& text) {
+    TFont& f = For(font);
+    auto it = f.widths.constFind(text);
+    if (it != f.widths.constEnd()) return it.value();
+    if (f.widths.size() >= kMaxWidths) f.widths.clear();
+    const double width = f.metrics.horizontalAdvance(text);
+    f.widths.insert(text, width);
+    return width;
   }
   QImage device;
   double dpi;
-  QHash<QString, QFontMetricsF> cache;
+  std::vector<std::unique_ptr<TFont>> fonts;
+  TFont* last = nullptr;
 };
 
 TReportCanvas::TReportCanvas(const TPageLayout& layout)
@@ -146,7 +163,10 @@ TReportPage& TReportCanvas::Page() {
 }
 
 void TReportCanvas::StartPage() {
+  // Pages of a report hold about as many items as the one before.
+  const qsizetype before = doc_->Pages.isEmpty() ? 0 : doc_->Pages.back().Items.size();
   doc_->Pages.append(TReportPage());
+  doc_->Pages.back().Items.reserve(before);
   x_ = margins_.left();
   lineTop_ = margins_.top();
   tabIndex_ = 0;
@@ -183,8 +203,7 @@ void TReportCanvas::Home() {
 }
 
 TReportCanvas::TMetrics TReportCanvas::Metrics(const TCanvasFont& font) const {
-  const QFontMetricsF& fm = measure_->For(font);
-  return {fm.ascent() / measure_->dpi, fm.lineSpacing() / measure_->dpi};
+  return measure_->For(font).inches;
 }
 
 double TReportCanvas::LineHeight() const {
@@ -249,7 +268,7 @@ void TReportCanvas::SetFontSize(double size) {
 
 double TReportCanvas::TextWidth(const QString& text) const {
   if (text.isEmpty()) return 0;
-  return measure_->For(font_).horizontalAdvance(text) / measure_->dpi;
+  return measure_->Width(font_, text) / measure_->dpi;
 }
 
 int TReportCanvas::FitLength(const QString& text, double width) const {
@@ -258,7 +277,9 @@ int TReportCanvas::FitLength(const QString& text, double width) const {
   int lo = 0, hi = int(text.size());
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
-    if (TextWidth(text.left(mid)) <= width + kEps)
+    // Prefixes are measured without being kept: they are seldom printed as they are.
+    if (measure_->For(font_).metrics.horizontalAdvance(text.left(mid)) / measure_->dpi <=
+        width + kEps)
       lo = mid;
     else
       hi = mid;
@@ -321,7 +342,7 @@ void TReportCanvas::AddText(const QString& text, double x, double width) {
   item.Color = color_;
   QList<TCanvasItem>& items = Page().Items;
   pendingText_.append(int(items.size()));
-  items.append(item);
+  items.append(std::move(item));
   pendingAscent_ = std::max(pendingAscent_, m.ascent);
   pendingSpacing_ = std::max(pendingSpacing_, m.lineSpacing);
 }
@@ -336,7 +357,7 @@ void TReportCanvas::AddCellFill(double left, double width, int shade) {
   item.Color = QColor::fromRgbF(level, level, level);
   QList<TCanvasItem>& items = Page().Items;
   pendingFill_.append(int(items.size()));
-  items.append(item);
+  items.append(std::move(item));
   pendingAscent_ = std::max(pendingAscent_, m.ascent);
   pendingSpacing_ = std::max(pendingSpacing_, m.lineSpacing);
 }

@@ -110,12 +110,26 @@ struct TCanvasItem {
   QImage Image;              // image
 };
 
+}  // namespace hb
+
+// Items are moved in memory when a page's list grows: all their members allow that.
+Q_DECLARE_TYPEINFO(hb::TCanvasFont, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(hb::TCanvasItem, Q_RELOCATABLE_TYPE);
+
+namespace hb {
+
 struct TReportPage {
   QList<TCanvasItem> Items;
 
   // The texts of the page in recorded order (tests and searches).
   QStringList Texts() const;
 };
+
+}  // namespace hb
+
+Q_DECLARE_TYPEINFO(hb::TReportPage, Q_RELOCATABLE_TYPE);
+
+namespace hb {
 
 // The recorded pages of one report with the layout they were made for.
 struct TReportDocument {

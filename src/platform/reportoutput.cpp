@@ -36,11 +36,24 @@ void RenderPage(QPainter& painter, const TReportDocument& doc, int index) {
   painter.save();
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                          QPainter::SmoothPixmapTransform);
+  // Font and pen change only between items that differ: most lines are in one font and colour.
+  // Any other item sets its own pen, so the text pen is set again after it.
+  const TCanvasFont* font = nullptr;
+  bool textPen = false;
+  QColor penColor;
   for (const TCanvasItem& item : doc.Pages.at(index).Items) {
+    if (item.Kind != TCanvasItemKind::Text) textPen = false;
     switch (item.Kind) {
       case TCanvasItemKind::Text:
-        painter.setFont(CanvasQFont(item.Font));
-        painter.setPen(item.Color);
+        if (!font || !(*font == item.Font)) {
+          painter.setFont(CanvasQFont(item.Font));
+          font = &item.Font;
+        }
+        if (!textPen || penColor != item.Color) {
+          painter.setPen(item.Color);
+          penColor = item.Color;
+          textPen = true;
+        }
         painter.drawText(QPointF(item.Pos.x() * dx, item.Pos.y() * dy), item.Text);
         break;
       case TCanvasItemKind::Line: {

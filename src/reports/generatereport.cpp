@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QPrinter>
 #include <cmath>
 
 #include "data/flexfields.h"
@@ -38,10 +39,16 @@ bool IsKey(const TFlexField* field, const char* key) {
 
 // ---- rows of a table
 
-void TDbfReportRows::First() { table_.First(); }
+void TDbfReportRows::First() {
+  fields_.emplace(table_);
+  table_.First();
+}
 bool TDbfReportRows::Eof() const { return table_.Eof(); }
 void TDbfReportRows::Next() { table_.Next(); }
-bool TDbfReportRows::Read(TActieRec& rec) { return rec.GetActieRec(table_); }
+bool TDbfReportRows::Read(TActieRec& rec) {
+  if (!fields_) fields_.emplace(table_);
+  return rec.GetActieRec(table_, *fields_);
+}
 
 // ---- settings
 
@@ -511,23 +518,35 @@ bool TdmGenerateReport::Run(TReport& report, TReportRows& rows) {
   const bool toFile = !report.OutputFile.isEmpty();
   const bool preview = report.ScreenOrFile || toFile;
   QPrinter& printer = ProgramPrinter();
+  // The printer is taken over before anything is built: without one the run ends at once.
+  if (!preview && !printer.isValid()) {
+    LogAndShow(Tr("Geen printer beschikbaar"));
+    return false;
+  }
   const TPageLayout layout = TPageLayout::FromPrinter(printer);
   if (toFile) {
     File.FileName = report.OutputFile;
     File.Open();
   }
   std::shared_ptr<TReportDocument> doc = Build(report, layout, rows, TBuildMode::Preview);
-  if (File.IsOpen()) File.Close();
+  // The text file replaces an existing one only for a report that was made: no data, a
+  // failure or Cancel leave the old file as it was.
+  if (doc)
+    File.Close();
+  else
+    File.Discard();
   File.FileName.clear();
   if (!doc) return false;
   if (preview) {
     TfrmReportPreview form(doc);
+    form.setWindowState(form.windowState() | Qt::WindowMaximized);
     form.exec();
     return true;
   }
+  doc->Title = Tr("Hourbook rapport");
   QString error;
   if (!PrintDocument(*doc, printer, 1, doc->PageCount(), error)) {
-    Dialogs().Warning(Tr("Hourbook"), error);
+    LogAndShow(error);
     return false;
   }
   return true;

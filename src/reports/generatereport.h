@@ -21,6 +21,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "data/stamobj.h"
 #include "platform/reportcanvas.h"
@@ -56,6 +57,7 @@ class TDbfReportRows : public TReportRows {
 
  private:
   TDbfDataSet& table_;
+  std::optional<TActieFields> fields_;  // looked up once per run, at First
 };
 
 class TReport {

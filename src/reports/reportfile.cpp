@@ -86,4 +86,10 @@ void TReportFile::Close() {
   lineStart_ = true;
 }
 
+void TReportFile::Discard() {
+  if (file_) file_->cancelWriting();
+  file_.reset();
+  lineStart_ = true;
+}
+
 }  // namespace hb

@@ -41,6 +41,8 @@ class TReportFile {
   void WriteText(const QString& text);
   void EndLine(const QString& text = QString());
   void Close();
+  // Drops the open file: the named file stays as it was (a run that failed or was cancelled).
+  void Discard();
 
   // A value as written: tabs, carriage returns and line feeds as spaces.
   static QString Clean(const QString& text);

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -14,6 +21,8 @@
 #include "data/stamobj.h"
 #include "data/stamtypes.h"
 #include "platform/dialogservice.h"
+#include "platform/frmreportpreview.h"
+#include "platform/printersetup.h"
 #include "platform/reportpreview.h"
 #include "util/calendarfuncs.h"
 #include "util/conversions.h"
@@ -341,6 +350,111 @@ TEST_F(GenerateReport, DebugCountsEventsAndTheQuickReportFillsAPreviewArea) {
   rows.rows.clear();  // no data: a page that says so
   ASSERT_TRUE(dm.BuildInto(r, rows, area));
   EXPECT_EQ(area.Document()->Pages[0].Texts(), QStringList({"Geen gegevens te rapporteren"}));
+}
+
+// What the preview window showed when Run opened it; the window is closed at once.
+struct TShownPreview {
+  bool shown = false;
+  bool maximized = false;
+  int pages = 0;
+  int zoom = 0;
+  QString pageLabel;
+};
+
+// Watches for the preview window of the next Run and closes it after taking its state. The
+// build processes events once per row, so the window is looked for until it is there.
+void WatchPreview(TShownPreview& seen) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [&seen, timer] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* form = qobject_cast<hb::TfrmReportPreview*>(w);
+      if (!form || !form->isVisible()) continue;
+      seen.shown = true;
+      seen.maximized = form->windowState() & Qt::WindowMaximized;
+      seen.pages = form->Preview()->PageCount();
+      seen.zoom = form->Preview()->State().Zoom();
+      seen.pageLabel = form->findChild<QLabel*>("lblPagina")->text();
+      if (qEnvironmentVariableIsSet("HB_REPORT_PNG"))
+        form->grab().save(qEnvironmentVariable("HB_REPORT_PNG") + "/voorbeeld.png");
+      form->accept();
+      timer->deleteLater();
+      timer->stop();
+      return;
+    }
+  });
+  timer->start();
+}
+
+QString ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST_F(GenerateReport, RunShowsThePreviewWritesTheTextFileOrPrints) {
+  r.Details = true;
+  r.Columns = {&hb::FlexFldActiviteit(), &hb::FlexFldDatum(), &hb::FlexFldDuur()};
+  for (int i = 0; i < 90; ++i) rows.rows.push_back({piet, i < 45 ? k1 : k2, a1, 1 + i % 28, 30});
+  QTemporaryDir dir;
+  hb::TScriptedDialogs dialogs;
+
+  // Preview plus text file: the window shows every page, maximised at 100 percent; the file
+  // has the rows and is closed after the run, so the next run writes none.
+  r.ScreenOrFile = false;
+  r.OutputFile = dir.filePath("rapport.txt");
+  TShownPreview seen;
+  WatchPreview(seen);
+  ASSERT_TRUE(dm.Run(r, rows));
+  EXPECT_TRUE(seen.shown);
+  EXPECT_TRUE(seen.maximized);
+  EXPECT_EQ(seen.zoom, 100);
+  EXPECT_GE(seen.pages, 2);
+  EXPECT_EQ(seen.pageLabel, QString("Pagina 1 van %1").arg(seen.pages));
+  const QString text = ReadAll(dir.filePath("rapport.txt"));
+  EXPECT_EQ(text.count("Overleg\t"), 90 + 2);  // the rows and a sub total per customer
+  EXPECT_TRUE(text.contains("Totaal generaal\t\t45:00\r\n"));
+  EXPECT_FALSE(dm.File.IsOpen());
+  EXPECT_TRUE(dm.File.FileName.isEmpty());
+
+  // Screen only, no data: the message, no window, and the earlier file stays as it was.
+  r.ScreenOrFile = true;
+  const auto all = rows.rows;
+  rows.rows.clear();
+  seen = {};
+  EXPECT_FALSE(dm.Run(r, rows));
+  EXPECT_EQ(dialogs.LastText(), "Geen gegevens te rapporteren");
+  EXPECT_EQ(ReadAll(dir.filePath("rapport.txt")), text);
+  rows.rows = all;
+  r.OutputFile.clear();
+  WatchPreview(seen);
+  ASSERT_TRUE(dm.Run(r, rows));
+  EXPECT_TRUE(seen.shown);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"rapport.txt"}));
+
+  // To the printer: a PDF-file printer gets all pages.
+  r.ScreenOrFile = false;
+  QPrinter& printer = hb::ProgramPrinter();
+  const QPrinter::OutputFormat format = printer.outputFormat();
+  const QString printerFile = printer.outputFileName();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("printer.pdf"));
+  dialogs.Clear();
+  EXPECT_TRUE(dm.Run(r, rows));
+  EXPECT_TRUE(dialogs.Shown().isEmpty()) << qPrintable(dialogs.Texts().join('\n'));
+  QProcess pdf;
+  pdf.start("pdfinfo", {dir.filePath("printer.pdf")});
+  pdf.waitForFinished(30000);
+  const QString info = QString::fromUtf8(pdf.readAllStandardOutput());
+  EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(seen.pages))))
+      << qPrintable(info);
+  EXPECT_TRUE(info.contains("Hourbook rapport")) << qPrintable(info);
+
+  // A printer that cannot be used: the reason, and false.
+  printer.setOutputFileName(dir.filePath("ontbreekt/printer.pdf"));
+  EXPECT_FALSE(dm.Run(r, rows));
+  EXPECT_EQ(dialogs.LastText(), "De printer kan niet worden gebruikt");
+  printer.setOutputFormat(format);
+  printer.setOutputFileName(printerFile);
 }
 
 }  // namespace

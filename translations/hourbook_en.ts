@@ -250,31 +250,31 @@
     </message>
     <message>
         <source>zo</source>
-        <translation>Sun</translation>
+        <translation>Su</translation>
     </message>
     <message>
         <source>ma</source>
-        <translation>Mon</translation>
+        <translation>Mo</translation>
     </message>
     <message>
         <source>di</source>
-        <translation>Tue</translation>
+        <translation>Tu</translation>
     </message>
     <message>
         <source>wo</source>
-        <translation>Wed</translation>
+        <translation>We</translation>
     </message>
     <message>
         <source>do</source>
-        <translation>Thu</translation>
+        <translation>Th</translation>
     </message>
     <message>
         <source>vr</source>
-        <translation>Fri</translation>
+        <translation>Fr</translation>
     </message>
     <message>
         <source>za</source>
-        <translation>Sat</translation>
+        <translation>Sa</translation>
     </message>
     <message>
         <source>zondag</source>

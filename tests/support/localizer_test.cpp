@@ -403,3 +403,26 @@ TEST(LanguageStart, TwoLetterCodeFindsAThreeLetterFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pending restart starts the program once, with the arguments of this start and
+// "/RESTART"; afterwards nothing is pending.
+TEST(LanguageRestart, PendingRestartStartsTheProgramOnceWithRestart) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath("started");
+  // sh -c script arg0 arg1...: the script writes its arguments to the file.
+  hb::RequestLanguageRestart("/bin/sh",
+                             {"-c", "printf '%s|' \"$0\" \"$@\" > '" + out + "'", "/USER=jan"});
+  EXPECT_TRUE(hb::StartPendingRestart());
+  EXPECT_FALSE(hb::LanguageRestartRequested());
+  for (int i = 0; i < 200 && hbtest::ReadFile(out).isEmpty(); ++i) QTest::qWait(10);
+  EXPECT_EQ(hbtest::ReadFile(out), "/USER=jan|/RESTART|");
+  // Nothing pending: nothing is started.
+  QFile::remove(out);
+  EXPECT_TRUE(hb::StartPendingRestart());
+  QTest::qWait(100);
+  EXPECT_FALSE(QFile::exists(out));
+}
+
+}  // namespace

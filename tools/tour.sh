@@ -4,8 +4,9 @@
 # file too):
 #  1. the first start: the language window; English is chosen and the program ends;
 #  2. the start in English: the questions of a new data folder, the main window, the entry
-#     dialog, the search window, the master data window, the program settings, the personal
-#     preferences and the date/timestamp converter;
+#     dialog, the search window, the master data window, the program settings, another
+#     employee's week, file maintenance, the personal preferences and the date/timestamp
+#     converter;
 #  3. View > Language > Dutch, which ends the program and starts it again: the main window of
 #     the restarted program in Dutch.
 # The screenshots are written as numbered PNG files to the output folder, with tour.log (the
@@ -81,10 +82,13 @@ window() {
   say "no window matches '$1'"
   return 1
 }
-# The open menus of the program, the last opened first: "id width height x y" per line.
+# The open menus of the program (shown ones), the last opened first: "id width height x y" per line.
 menus() {
   xwininfo -root -children | grep '"hblite": ("hblite" "hblite")' |
-    sed -E 's/^ *(0x[0-9a-f]+) .* ([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+) .*/\1 \2 \3 \4 \5/'
+    sed -E 's/^ *(0x[0-9a-f]+) .* ([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+) .*/\1 \2 \3 \4 \5/' |
+    while read -r id rest; do
+      if xwininfo -id "$id" | grep -q IsViewable; then echo "$id $rest"; fi
+    done
 }
 # Gives a window the keyboard and types keys into it.
 keys() {
@@ -177,6 +181,18 @@ click_menu 50 11
 w=$(window "^Program settings$")
 shot program-settings
 keys "$w" Escape
+# Another employee's week (Ctrl+B).
+keys "$main" ctrl+b
+shot other-employee 1.5
+keys "$(xdotool search --onlyvisible --name "" | tail -1)" Escape
+# File maintenance > Clean up (the third entry).
+keys "$main" alt+m
+click_menu 40 33
+set -- $(menus | head -1)
+shot_window "$1" file-maintenance-menu
+click_menu 50 55
+shot file-maintenance 1.5
+keys "$(xdotool search --onlyvisible --name "" | tail -1)" Escape
 # The personal preferences (View > Personal preferences..., the last entry but one).
 keys "$main" alt+v
 set -- $(menus | head -1)
@@ -191,7 +207,6 @@ keys "$w" Escape
 keys "$main" ctrl+shift+F12
 shot converter
 keys "$main" ctrl+shift+F12
-
 # 3. View > Language > Dutch: the program ends and starts again with /RESTART.
 keys "$main" alt+v
 click_menu 60 -11

@@ -402,6 +402,185 @@
     </message>
 </context>
 <context>
+    <name>PresetFile</name>
+    <message>
+        <source>Omvang</source>
+        <translation>Scope</translation>
+    </message>
+    <message>
+        <source>Medewerkers</source>
+        <translation>Employees</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Voorlopig</source>
+        <translation>Provisional</translation>
+    </message>
+    <message>
+        <source>Overhead</source>
+        <translation>Overhead</translation>
+    </message>
+    <message>
+        <source>Rubricering</source>
+        <translation>Headings</translation>
+    </message>
+    <message>
+        <source>Hoofdrubriek</source>
+        <translation>MainHeading</translation>
+    </message>
+    <message>
+        <source>Subrubriek</source>
+        <translation>SubHeading</translation>
+    </message>
+    <message>
+        <source>Periode</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>VanafDatum</source>
+        <translation>FromDate</translation>
+    </message>
+    <message>
+        <source>TotDatum</source>
+        <translation>ToDate</translation>
+    </message>
+    <message>
+        <source>Opties</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>NwPagPerRubriek</source>
+        <translation>NewPagePerHeading</translation>
+    </message>
+    <message>
+        <source>PagSubTotalen</source>
+        <translation>PageSubtotals</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <source>PrintFontName</source>
+        <translation>PrintFontName</translation>
+    </message>
+    <message>
+        <source>PrintFontSize</source>
+        <translation>PrintFontSize</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Veld</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Tekst</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Totalisaties</source>
+        <translation>Totalling</translation>
+    </message>
+    <message>
+        <source>Subtotalen</source>
+        <translation>Subtotals</translation>
+    </message>
+    <message>
+        <source>Totalen</source>
+        <translation>Totals</translation>
+    </message>
+    <message>
+        <source>Eindtotaal</source>
+        <translation>GrandTotal</translation>
+    </message>
+    <message>
+        <source>Uitvoer</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Klant</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>Activiteit</source>
+        <translation>Activity</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Weeknr</source>
+        <translation>WeekNo</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Starttijd</source>
+        <translation>StartTime</translation>
+    </message>
+    <message>
+        <source>Stoptijd</source>
+        <translation>StopTime</translation>
+    </message>
+    <message>
+        <source>Duur</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Tarief</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Medewerker</source>
+        <translation>Employee</translation>
+    </message>
+    <message>
+        <source>Aantal</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Afdeling</source>
+        <translation>Department</translation>
+    </message>
+    <message>
+        <source>Werkzaamheden</source>
+        <translation>WorkDescription</translation>
+    </message>
+    <message>
+        <source>KlantOpm</source>
+        <translation>CustomerRemark</translation>
+    </message>
+    <message>
+        <source>ActiviteitOpm</source>
+        <translation>ActivityRemark</translation>
+    </message>
+    <message>
+        <source>ProductOpm</source>
+        <translation>ProductRemark</translation>
+    </message>
+    <message>
+        <source>MedewerkerOpm</source>
+        <translation>EmployeeRemark</translation>
+    </message>
+    <message>
+        <source>AfdelingOpm</source>
+        <translation>DepartmentRemark</translation>
+    </message>
+</context>
+<context>
     <name>PrinterSetup</name>
     <message>
         <source>Geen printer beschikbaar</source>
@@ -692,6 +871,65 @@
     </message>
 </context>
 <context>
+    <name>TStamReport</name>
+    <message>
+        <source>Fout in PrintHeader: </source>
+        <translation>Error in PrintHeader: </translation>
+    </message>
+    <message>
+        <source>Ovh</source>
+        <translation>Ovh</translation>
+    </message>
+    <message>
+        <source>Tarief</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Afk</source>
+        <translation>Abbr</translation>
+    </message>
+    <message>
+        <source>Naam</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Opmerking</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>Fout in MasterBodyBefore: </source>
+        <translation>Error in MasterBodyBefore: </translation>
+    </message>
+    <message>
+        <source>Fout in MasterRowPrint: </source>
+        <translation>Error in MasterRowPrint: </translation>
+    </message>
+    <message>
+        <source>Fout in MasterRowAfter: </source>
+        <translation>Error in MasterRowAfter: </translation>
+    </message>
+    <message>
+        <source>Ind</source>
+        <translation>Ind</translation>
+    </message>
+    <message>
+        <source>Afw</source>
+        <translation>Abs</translation>
+    </message>
+    <message>
+        <source>Rapport Schermvoorbeeld</source>
+        <translation>Report Preview</translation>
+    </message>
+    <message>
+        <source>Rapportage</source>
+        <translation>Reporting</translation>
+    </message>
+    <message>
+        <source>Hourbook: Overzicht stamgegevens: </source>
+        <translation>Hourbook: Master data overview: </translation>
+    </message>
+</context>
+<context>
     <name>TVrtDbfDataSet</name>
     <message>
         <source>Hernoemen: %s bestaat niet</source>
@@ -885,6 +1123,21 @@
     <message>
         <source>Selectie op datum</source>
         <translation>Selection by date</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmAfdrukkenMedewerkersRapport</name>
+    <message>
+        <source>Periode bestaat niet uit volledige weken %1 Corrigeren naar %2 t/m %3 ?</source>
+        <translation>The period does not consist of whole weeks %1 Correct it to %2 through %3 ?</translation>
+    </message>
+    <message>
+        <source>Ongeldig datumbereik ingevuld</source>
+        <translation>Invalid date range entered</translation>
+    </message>
+    <message>
+        <source>Medewerker Rapport</source>
+        <translation>Employee Report</translation>
     </message>
 </context>
 <context>
@@ -1374,10 +1627,6 @@
         <translation>Convert date/time...</translation>
     </message>
     <message>
-        <source>%1: deze functie is nog niet beschikbaar.</source>
-        <translation>%1: this function is not available yet.</translation>
-    </message>
-    <message>
         <source>Het helpbestand kan niet worden geopend:</source>
         <translation>The help file cannot be opened:</translation>
     </message>
@@ -1416,6 +1665,173 @@
     <message>
         <source>Dit is een test fout</source>
         <translation>This is a test error</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmPrint</name>
+    <message>
+        <source>Preset bestanden (*.urp)|*.urp|Snelrapport bestanden (*.qrp)|*.qrp</source>
+        <translation>Preset files (*.urp)|*.urp|Quick report files (*.qrp)|*.qrp</translation>
+    </message>
+    <message>
+        <source>Rapportage</source>
+        <translation>Reports</translation>
+    </message>
+    <message>
+        <source> Rapport voorkeuze: </source>
+        <translation> Report preset: </translation>
+    </message>
+    <message>
+        <source>Voorkeuze openen</source>
+        <translation>Open preset</translation>
+    </message>
+    <message>
+        <source>Voorkeuze opslaan</source>
+        <translation>Save preset</translation>
+    </message>
+    <message>
+        <source>Periode: </source>
+        <translation>Period: </translation>
+    </message>
+    <message>
+        <source>Vanaf datum:</source>
+        <translation>From date:</translation>
+    </message>
+    <message>
+        <source>t/m datum:</source>
+        <translation>To date:</translation>
+    </message>
+    <message>
+        <source>Rubricering: </source>
+        <translation>Grouping: </translation>
+    </message>
+    <message>
+        <source>Hoofdrubriek:</source>
+        <translation>Main heading:</translation>
+    </message>
+    <message>
+        <source>Subrubriek:</source>
+        <translation>Sub heading:</translation>
+    </message>
+    <message>
+        <source>Selectiefilter: </source>
+        <translation>Selection filter: </translation>
+    </message>
+    <message>
+        <source>Veld:</source>
+        <translation>Field:</translation>
+    </message>
+    <message>
+        <source>Bevat:</source>
+        <translation>Contains:</translation>
+    </message>
+    <message>
+        <source> Omvang rapport: </source>
+        <translation> Report scope: </translation>
+    </message>
+    <message>
+        <source>Inclusief alle details</source>
+        <translation>Including all details</translation>
+    </message>
+    <message>
+        <source>Inclusief %s</source>
+        <translation>Including %s</translation>
+    </message>
+    <message>
+        <source>Totalisaties:</source>
+        <translation>Totals:</translation>
+    </message>
+    <message>
+        <source>Subrubriek</source>
+        <translation>Sub heading</translation>
+    </message>
+    <message>
+        <source>Hoofdrubriek</source>
+        <translation>Main heading</translation>
+    </message>
+    <message>
+        <source>Eindtotaal</source>
+        <translation>Grand total</translation>
+    </message>
+    <message>
+        <source> Layout opties: </source>
+        <translation> Layout options: </translation>
+    </message>
+    <message>
+        <source>Pagina per hoofdrubriek</source>
+        <translation>Page per main heading</translation>
+    </message>
+    <message>
+        <source>Subtotalen op elke pagina</source>
+        <translation>Subtotals on every page</translation>
+    </message>
+    <message>
+        <source>&amp;Liggend printen</source>
+        <translation>&amp;Landscape</translation>
+    </message>
+    <message>
+        <source>Titel:</source>
+        <translation>Title:</translation>
+    </message>
+    <message>
+        <source>Lettertype:</source>
+        <translation>Font:</translation>
+    </message>
+    <message>
+        <source> Uitvoervelden: </source>
+        <translation> Output fields: </translation>
+    </message>
+    <message>
+        <source> Voortgang </source>
+        <translation> Progress </translation>
+    </message>
+    <message>
+        <source>&amp;Annuleren</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Bestand</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>S&amp;cherm</source>
+        <translation>S&amp;creen</translation>
+    </message>
+    <message>
+        <source>&amp;Printer</source>
+        <translation>&amp;Printer</translation>
+    </message>
+    <message>
+        <source>&amp;Sluiten</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Max. lettergrootte is 14 pt.</source>
+        <translation>Max. font size is 14 pt.</translation>
+    </message>
+    <message>
+        <source>Tekstbestand|*.txt|Alle bestanden|*.*</source>
+        <translation>Text file|*.txt|All files|*.*</translation>
+    </message>
+    <message>
+        <source>Urenverantwoording</source>
+        <translation>Hours report</translation>
+    </message>
+    <message>
+        <source>Voorkeuze %1 kan niet worden opgeslagen.</source>
+        <translation>Preset %1 could not be saved.</translation>
+    </message>
+    <message>
+        <source>Hourbook</source>
+        <translation>Hourbook</translation>
+    </message>
+    <message>
+        <source>Ongeldig datumbereik ingevuld</source>
+        <translation>Invalid date range entered</translation>
+    </message>
+    <message>
+        <source>Rapport opbouwen</source>
+        <translation>Building report</translation>
     </message>
 </context>
 <context>
@@ -1638,6 +2054,77 @@
     <message>
         <source>t&amp;ot:</source>
         <translation>&amp;to:</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmQuickReport</name>
+    <message>
+        <source>SnelRapport</source>
+        <translation>Quick report</translation>
+    </message>
+    <message>
+        <source>Gebruik links en recht om rapport te selecteren</source>
+        <translation>Use left and right to select a report</translation>
+    </message>
+    <message>
+        <source>Eigenschappen</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>Vorige Pagina</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>Volgende pagina</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>Afdrukken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>PDF...</source>
+        <translation>PDF...</translation>
+    </message>
+    <message>
+        <source>Opslaan als PDF</source>
+        <translation>Save as PDF</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>&amp;Rapport:</source>
+        <translation>&amp;Report:</translation>
+    </message>
+    <message>
+        <source>&amp;van:</source>
+        <translation>&amp;from:</translation>
+    </message>
+    <message>
+        <source>&amp;t/m:</source>
+        <translation>&amp;to:</translation>
+    </message>
+    <message>
+        <source>Pagina</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>t/m</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Snelrapport niet gevonden!</source>
+        <translation>Quick report not found!</translation>
+    </message>
+    <message>
+        <source>PDF-bestanden|*.pdf|Alle bestanden|*.*</source>
+        <translation>PDF files|*.pdf|All files|*.*</translation>
+    </message>
+    <message>
+        <source>PDF-bestand %1 kan niet worden opgeslagen: %2</source>
+        <translation>PDF file %1 could not be saved: %2</translation>
     </message>
 </context>
 <context>
@@ -2163,6 +2650,104 @@ Do you want to overwrite the existing information?</translation>
     <message>
         <source>Werkperiode centreren</source>
         <translation>Centre the work period</translation>
+    </message>
+</context>
+<context>
+    <name>hb::TfrmAfdrukkenMedewerkersRapport</name>
+    <message>
+        <source>Afdrukken medewerkers-saldo</source>
+        <translation>Print employee balance</translation>
+    </message>
+    <message>
+        <source>M&amp;edewerkers</source>
+        <translation>E&amp;mployees</translation>
+    </message>
+    <message>
+        <source>&amp;Type Rapport</source>
+        <translation>Report &amp;type</translation>
+    </message>
+    <message>
+        <source>per medewerker</source>
+        <translation>per employee</translation>
+    </message>
+    <message>
+        <source>per week</source>
+        <translation>per week</translation>
+    </message>
+    <message>
+        <source> &amp;Periode: </source>
+        <translation> &amp;Period: </translation>
+    </message>
+    <message>
+        <source>Vanaf datum:</source>
+        <translation>From date:</translation>
+    </message>
+    <message>
+        <source>Tot datum:</source>
+        <translation>To date:</translation>
+    </message>
+    <message>
+        <source>afgelopen &amp;week</source>
+        <translation>last &amp;week</translation>
+    </message>
+    <message>
+        <source>afgelopen &amp;kwartaal</source>
+        <translation>last &amp;quarter</translation>
+    </message>
+    <message>
+        <source>afgelopen &amp;halfjaar</source>
+        <translation>last &amp;half year</translation>
+    </message>
+    <message>
+        <source>dit &amp;jaar</source>
+        <translation>this &amp;year</translation>
+    </message>
+    <message>
+        <source>&amp;Lettertype...</source>
+        <translation>&amp;Font...</translation>
+    </message>
+    <message>
+        <source>S&amp;cherm</source>
+        <translation>S&amp;creen</translation>
+    </message>
+    <message>
+        <source>&amp;Afdrukken</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Sluiten</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Lettertype</source>
+        <translation>Font</translation>
+    </message>
+</context>
+<context>
+    <name>hb::TfrmAfdrukkenStamgegevens</name>
+    <message>
+        <source>Afdrukken stamgegevens</source>
+        <translation>Print master data</translation>
+    </message>
+    <message>
+        <source>Categorieën:</source>
+        <translation>Categories:</translation>
+    </message>
+    <message>
+        <source>Voorbeeld</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Voorbeeld op scherm</source>
+        <translation>Preview on screen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Annuleren</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

@@ -38,6 +38,11 @@
 #include "platform/printersetup.h"
 #include "platform/shellopen.h"
 #include "platform/singleinstance.h"
+#include "reports/frmafdrukkenmedewerkersrapport.h"
+#include "reports/frmafdrukkenstamgegevens.h"
+#include "reports/frmprint.h"
+#include "reports/frmquickreport.h"
+#include "reports/stamreport.h"
 #include "support/frminfo.h"
 #include "support/frminitializelanguage.h"
 #include "support/langstartup.h"
@@ -131,11 +136,6 @@ QString Tr(const char* text) {
 const char* const kOnderhoudActions[] = {"actOnderhoudReindex", "actOnderhoudOptimize",
                                          "actOnderhoudOpschonen", "actOnderhoudCheckStamdata",
                                          "actOnderhoudSamenvoegen"};
-// The actions of windows that are not part of the program yet: until then they say so.
-// A name leaves this list when its window is connected.
-const char* const kNotAvailableYet[] = {
-    "actSnelrapport", "actAfdrukken", "actAfdrukkenstamgegevens",
-    "actAfdrukkenMedewerkersGegevens"};
 
 // Opens a page or document; without an application for it the address is shown in a
 // message, where the user can select and copy it.
@@ -163,18 +163,8 @@ TfrmMain::TfrmMain(TSingleInstance& instance, TPersInstellingen& prefs,
 }
 
 void TfrmMain::NotAvailableYet() {
-  // Menu items of windows that are not part of the program yet say so instead of doing
-  // nothing.
-  for (const char* name : kNotAvailableYet) {
-    QAction* action = actions_.value(name);
-    if (!action) continue;
-    connect(action, &QAction::triggered, this, [action] {
-      Dialogs().Information(kApplicationTitle,
-                            Tr("%1: deze functie is nog niet beschikbaar.")
-                                .arg(action->text().remove('&').remove("...")));
-    });
-  }
-  // The language menu stays disabled while it lists no language.
+  // Every menu item has its window now; what is left: the language menu stays disabled
+  // while it lists no language.
   if (QMenu* taal = menus_.value("mnuTaalkeuze"); taal && taal->isEmpty())
     taal->menuAction()->setEnabled(false);
 }
@@ -257,6 +247,22 @@ void TfrmMain::CreateActions() {
                       Tr("Er is geen browser gevonden voor dit adres:"));
     ProgramIni().WriteString("System", "LastCheck",
                              DateTimeToStamp(NowMoment()).trimmed());  // errors ignored
+  });
+  // The two fixed reports; their windows are made on first use and kept for the run.
+  connect(actions_["actAfdrukkenstamgegevens"], &QAction::triggered, this, [this] {
+    if (!DmDBase()) return;
+    auto* frm = findChild<TfrmAfdrukkenStamgegevens*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!frm) frm = new TfrmAfdrukkenStamgegevens(this);
+    if (frm->exec() == QDialog::Accepted) PrintStamgegevens(frm->CheckedKinds(), frm->Preview());
+  });
+  connect(actions_["actAfdrukkenMedewerkersGegevens"], &QAction::triggered, this, [this] {
+    if (!DmDBase()) return;
+    ReloadAll();
+    auto* frm =
+        findChild<TfrmAfdrukkenMedewerkersRapport*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!frm) frm = new TfrmAfdrukkenMedewerkersRapport(this);
+    frm->exec();
+    SelectEmployeeById(otherEmployee_.isEmpty() ? LoginMedewerker().ID : CurrentMedewerker().ID);
   });
   connect(actions_["actPrinterInstelling"], &QAction::triggered, this, [this] {
     try {
@@ -572,6 +578,31 @@ void TfrmMain::FormCreate() {
       TfrmBestandsonderhoud::Execute(page, this);
       SelectEmployeeById(otherEmployee_.isEmpty() ? LoginMedewerker().ID : CurrentMedewerker().ID);
     });
+  // The report window works on freshly read master data lists; afterwards the shown
+  // employee is selected again, which reloads his lists and the week.
+  connect(actions_["actAfdrukken"], &QAction::triggered, this, [this] {
+    if (!DmDBase()) return;
+    try {
+      ReloadAll();
+    } catch (const std::exception& e) {
+      Dialogs().Error(kApplicationTitle, e.what());
+    }
+    PrintWindow(this)->exec();
+    SelectEmployeeById(otherEmployee_.isEmpty() ? LoginMedewerker().ID : CurrentMedewerker().ID);
+  });
+  // The quick report likewise, maximised.
+  connect(actions_["actSnelrapport"], &QAction::triggered, this, [this] {
+    if (!DmDBase()) return;
+    try {
+      ReloadAll();
+    } catch (const std::exception& e) {
+      Dialogs().Error(kApplicationTitle, e.what());
+    }
+    TfrmQuickReport* quick = QuickReportWindow(this);
+    quick->setWindowState(quick->windowState() | Qt::WindowMaximized);
+    quick->exec();
+    SelectEmployeeById(otherEmployee_.isEmpty() ? LoginMedewerker().ID : CurrentMedewerker().ID);
+  });
   connect(menus_["mnuBeheer"], &QMenu::aboutToShow, this, [this] {
     const bool allowed = DmDBase() && OnderhoudAllowed();
     for (const char* name : kOnderhoudActions) actions_[name]->setEnabled(allowed);

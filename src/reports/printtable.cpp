@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "data/dmdbase.h"
+#include "data/expfuncs.h"
 #include "data/flexfields.h"
 #include "data/stamlist.h"
 #include "data/stamlists.h"
@@ -197,6 +198,11 @@ bool TdmPrintTable::Accepts(TDataSet& table) {
     const qint64 department = DepartmentOf ? DepartmentOf(employee) : 0;
     if (department == 0) return false;
     return department == TdmDBase::IdValue(FilterText, 0);
+  }
+  if (FilterField.compare("WEEKNRSTR(START)", Qt::CaseInsensitive) == 0) {
+    // The week text of the start, without its blanks ("2005/09").
+    const QString week = WeekText(StampToDateTime(table.FieldByName("START")->AsString()));
+    return QString(week).remove(' ').contains(FilterText);
   }
   TField* field = table.FindField(FilterField);
   if (!field) return false;

@@ -38,8 +38,9 @@ class TdmPrintTable {
   // automatic flushing, no code page translation.
   TDbfDataSet tblTmpPrint;
 
-  // The record filter: the hour table field of the selection (empty: every record) and the
-  // text it is compared with (see Accepts).
+  // The record filter: the hour table field of the selection (empty: every record), or
+  // "WEEKNRSTR(START)" for the week text of the start, and the text it is compared with
+  // (see Accepts).
   QString FilterField;
   QString FilterText;
 

@@ -184,23 +184,11 @@ TEST_F(FrmMainTest, HelpMenuOpensTheMakersPagesAndPrinterSetUpReportsErrors) {
   hb::SetNowClock(nullptr);
 }
 
-// A menu item whose window is not part of the program yet says so; none does nothing.
-// (An entry leaves this list when its window arrives.)
-TEST_F(FrmMainTest, MenuItemsOfMissingWindowsSaySoAndTheEmptyLanguageMenuIsDisabled) {
+// Every menu item has its window: none says it is not available. The language menu is
+// enabled exactly when it lists a language.
+TEST_F(FrmMainTest, NoMenuItemIsMissingItsWindowAndTheEmptyLanguageMenuIsDisabled) {
   auto frm = Create({});
-  for (const char* name :
-       {"actSnelrapport", "actAfdrukken", "actAfdrukkenstamgegevens",
-        "actAfdrukkenMedewerkersGegevens"}) {
-    dialogs_.Clear();
-    frm->Action(name)->trigger();
-    ASSERT_EQ(dialogs_.Shown().size(), 1) << name;
-    EXPECT_TRUE(dialogs_.LastText().endsWith(": deze functie is nog niet beschikbaar."))
-        << dialogs_.LastText().toStdString();
-    EXPECT_FALSE(dialogs_.LastText().contains('&'));
-  }
-  EXPECT_EQ(dialogs_.LastText(),
-            "Afdrukken medewerkersgegevens: deze functie is nog niet beschikbaar.");
-  // A built one shows no such message.
+  // An item of the program shows no message of its own.
   dialogs_.Clear();
   frm->Action("actZoomIn")->trigger();
   EXPECT_TRUE(dialogs_.Shown().isEmpty());

@@ -8,7 +8,8 @@
 #     employee's week, file maintenance, the personal preferences and the date/timestamp
 #     converter;
 #  3. View > Language > Dutch, which ends the program and starts it again: the main window of
-#     the restarted program in Dutch.
+#     the restarted program in Dutch;
+#  4. English stored again: the quick report's preview.
 # The screenshots are written as numbered PNG files to the output folder, with tour.log (the
 # steps, the program's error output and the personal ini at the end).
 #   tools/tour.sh <build folder> <output folder>
@@ -29,6 +30,7 @@ LOG=$OUT/tour.log
 for f in hblite hblite.DBF hblite.FPT hblite.CDX hblite.EN; do
   cp "$BUILD/$f" "$PROG/"
 done
+cp "$BUILD"/*.qrp "$PROG/"  # the delivered quick report presets
 
 DISPLAY_NUMBER=${TOUR_DISPLAY:-77}
 Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -224,3 +226,14 @@ shot main-window-dutch 2
 keys "$main" alt+F4
 [ -n "$PROGRAM_PID" ] && ended "$PROGRAM_PID" && PROGRAM_PID=
 say "personal ini at the end: $(tr '\r\n' '  ' < "$WINDIR/hblite.ini")"
+
+# 4. The quick report's preview in English (Ctrl+Q), in a start of its own: English is
+# stored again, and the program is stopped afterwards (the preview window stays on top).
+sed -i 's/^Language=NL/Language=EN/' "$WINDIR/hblite.ini"
+start /USER=tour
+main=$(window "^Hourbook - ")
+sleep 2
+keys "$main" ctrl+q
+shot quick-report 3
+kill "$PROGRAM_PID" 2>/dev/null || true
+ended "$PROGRAM_PID" && PROGRAM_PID=

@@ -2,9 +2,14 @@
 # Checks that translations/hourbook_en.ts is up to date with the sources and that every text
 # has a finished English translation. Prints the texts that lack one; exit code 1 when any do.
 #   tools/check_translations.sh
+# LUPDATE names Qt Linguist's lupdate when it is not on the path (the build's test sets it).
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-LUPDATE=$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)
+LUPDATE=${LUPDATE:-$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)}
+if [ ! -x "$LUPDATE" ] && ! command -v "$LUPDATE" >/dev/null 2>&1; then
+  echo "lupdate not found (install qt6-l10n-tools, or set LUPDATE)" >&2
+  exit 2
+fi
 SCRATCH=$(mktemp -d)
 trap 'rm -rf "$SCRATCH"' EXIT
 cp "$ROOT/translations/hourbook_en.ts" "$SCRATCH/hourbook_en.ts"

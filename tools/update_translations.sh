@@ -7,7 +7,7 @@
 # as QT_TRANSLATE_NOOP lines with their context into a scratch file that lupdate reads too.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-LUPDATE=$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)
+LUPDATE=${LUPDATE:-$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)}
 SCRATCH=$(mktemp -d)
 trap 'rm -rf "$SCRATCH"' EXIT
 python3 "$ROOT/tools/extract_tr.py" "$ROOT/src" > "$SCRATCH/helpertexts.cpp"

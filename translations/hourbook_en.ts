@@ -43,6 +43,10 @@
         <source>Opschonen dubbele afdelingslidmaatschappen</source>
         <translation>Cleaning up duplicate department memberships</translation>
     </message>
+    <message>
+        <source>Medewerker %s is lid van meerdere afdelingen: %s en %s (verwijderd)</source>
+        <translation>Employee %s is a member of several departments: %s and %s (removed)</translation>
+    </message>
 </context>
 <context>
     <name>CrashHandler</name>
@@ -246,31 +250,31 @@
     </message>
     <message>
         <source>zo</source>
-        <translation>Sun</translation>
+        <translation>Su</translation>
     </message>
     <message>
         <source>ma</source>
-        <translation>Mon</translation>
+        <translation>Mo</translation>
     </message>
     <message>
         <source>di</source>
-        <translation>Tue</translation>
+        <translation>Tu</translation>
     </message>
     <message>
         <source>wo</source>
-        <translation>Wed</translation>
+        <translation>We</translation>
     </message>
     <message>
         <source>do</source>
-        <translation>Thu</translation>
+        <translation>Th</translation>
     </message>
     <message>
         <source>vr</source>
-        <translation>Fri</translation>
+        <translation>Fr</translation>
     </message>
     <message>
         <source>za</source>
-        <translation>Sat</translation>
+        <translation>Sa</translation>
     </message>
     <message>
         <source>zondag</source>
@@ -384,6 +388,17 @@
     <message>
         <source>Ontbrekende medewerkers herstellen?</source>
         <translation>Restore the missing employees?</translation>
+    </message>
+</context>
+<context>
+    <name>PathContext</name>
+    <message>
+        <source>%1 bestaat niet, aanmaken?</source>
+        <translation>%1 does not exist, create it?</translation>
+    </message>
+    <message>
+        <source>Kan map %1 niet aanmaken</source>
+        <translation>Cannot create folder %1</translation>
     </message>
 </context>
 <context>
@@ -695,6 +710,42 @@
         <source>De urentabel is mogelijk beschadigd: voer &quot;Beheer; Bestandsonderhoud; Herindexeren&quot; uit.</source>
         <translation>The hours table may be damaged: run &quot;Management; File maintenance; Reindex&quot;.</translation>
     </message>
+    <message>
+        <source>fout tijdens wegschrijven medewerker </source>
+        <translation>error while writing employee </translation>
+    </message>
+    <message>
+        <source>fout tijdens wegschrijven: klant is leeg </source>
+        <translation>error while writing: customer is empty </translation>
+    </message>
+    <message>
+        <source>fout tijdens wegschrijven klant </source>
+        <translation>error while writing customer </translation>
+    </message>
+    <message>
+        <source>fout tijdens wegschrijven activiteit </source>
+        <translation>error while writing activity </translation>
+    </message>
+    <message>
+        <source>fout tijdens wegschrijven: product is leeg </source>
+        <translation>error while writing: product is empty </translation>
+    </message>
+    <message>
+        <source>fout tijdens wegschrijven product </source>
+        <translation>error while writing product </translation>
+    </message>
+    <message>
+        <source>fout tijdens wegschrijven start </source>
+        <translation>error while writing start </translation>
+    </message>
+    <message>
+        <source>fout tijdens wegschrijven stop </source>
+        <translation>error while writing stop </translation>
+    </message>
+    <message>
+        <source> medew. </source>
+        <translation> empl. </translation>
+    </message>
 </context>
 <context>
     <name>TColorCalendar</name>
@@ -756,6 +807,14 @@
     <message>
         <source>Afdrukken</source>
         <translation>Print</translation>
+    </message>
+    <message>
+        <source>&amp;Altijd Ja</source>
+        <translation>&amp;Always Yes</translation>
+    </message>
+    <message>
+        <source>Altijd N&amp;ee</source>
+        <translation>Always N&amp;o</translation>
     </message>
 </context>
 <context>
@@ -868,6 +927,57 @@
     <message>
         <source>Hourbook: Overzicht stamgegevens: </source>
         <translation>Hourbook: Master data overview: </translation>
+    </message>
+</context>
+<context>
+    <name>TVrtDbfDataSet</name>
+    <message>
+        <source>Hernoemen: %s bestaat niet</source>
+        <translation>Rename: %s does not exist</translation>
+    </message>
+    <message>
+        <source>Hernoemen &quot;%s&quot;-&gt;&quot;%s&quot; mislukt</source>
+        <translation>Renaming &quot;%s&quot;-&gt;&quot;%s&quot; failed</translation>
+    </message>
+    <message>
+        <source>CopyTable fout tijdens openen van %s: %s</source>
+        <translation>CopyTable error while opening %s: %s</translation>
+    </message>
+    <message>
+        <source>CopyTable fout tijdens kopiëren van %s-&gt;%s: %s</source>
+        <translation>CopyTable error while copying %s-&gt;%s: %s</translation>
+    </message>
+    <message>
+        <source>bijwerken tabelstructuur</source>
+        <translation>updating table structure</translation>
+    </message>
+    <message>
+        <source>Fout tijdens opvragen indexen: %s</source>
+        <translation>Error while reading the indexes: %s</translation>
+    </message>
+    <message>
+        <source>Fout bij creëren van het veld %s in tabel %s: &quot;%s&quot; is een ongeldig veldtype</source>
+        <translation>Error creating field %s in table %s: &quot;%s&quot; is an invalid field type</translation>
+    </message>
+    <message>
+        <source>Voor comprimeren moet tabel %s exclusief geopend zijn</source>
+        <translation>To pack table %s it must be opened exclusively</translation>
+    </message>
+    <message>
+        <source>Fout bij comprimeren van tabel %s: %s</source>
+        <translation>Error packing table %s: %s</translation>
+    </message>
+    <message>
+        <source>Voor herindexeren moet tabel %s exclusief geopend zijn</source>
+        <translation>To reindex table %s it must be opened exclusively</translation>
+    </message>
+    <message>
+        <source>Oud index bestand %s kon niet worden verwijderd</source>
+        <translation>Old index file %s could not be deleted</translation>
+    </message>
+    <message>
+        <source>Fout tijdens aanmaken van index met Tag=%s, Expressie=%s: %s</source>
+        <translation>Error while creating index with Tag=%s, Expression=%s: %s</translation>
     </message>
 </context>
 <context>
@@ -1125,6 +1235,22 @@
     <message>
         <source>Datum/timestamp converter</source>
         <translation>Date/timestamp converter</translation>
+    </message>
+    <message>
+        <source>&amp;Timestamp:</source>
+        <translation>&amp;Timestamp:</translation>
+    </message>
+    <message>
+        <source>D&amp;ateTime:</source>
+        <translation>D&amp;ateTime:</translation>
+    </message>
+    <message>
+        <source>&amp;Datum:</source>
+        <translation>&amp;Date:</translation>
+    </message>
+    <message>
+        <source>T&amp;ijd:</source>
+        <translation>T&amp;ime:</translation>
     </message>
 </context>
 <context>
@@ -1509,10 +1635,6 @@
         <translation>Convert date/time...</translation>
     </message>
     <message>
-        <source>%1: deze functie is nog niet beschikbaar.</source>
-        <translation>%1: this function is not available yet.</translation>
-    </message>
-    <message>
         <source>Het helpbestand kan niet worden geopend:</source>
         <translation>The help file cannot be opened:</translation>
     </message>
@@ -1547,6 +1669,10 @@
     <message>
         <source>%1 &apos;%2&apos; mag door %3 niet worden geboekt; er is niets geplakt.</source>
         <translation>%1 &apos;%2&apos; may not be booked by %3; nothing has been pasted.</translation>
+    </message>
+    <message>
+        <source>Dit is een test fout</source>
+        <translation>This is a test error</translation>
     </message>
 </context>
 <context>
@@ -1913,6 +2039,30 @@
         <source>Er is geen urentabel geopend.</source>
         <translation>No hours table is open.</translation>
     </message>
+    <message>
+        <source>Start de stopwatch</source>
+        <translation>Start the stopwatch</translation>
+    </message>
+    <message>
+        <source>Onderbreek de stopwatch tijdelijk</source>
+        <translation>Pause the stopwatch</translation>
+    </message>
+    <message>
+        <source>Stop de stopwatch</source>
+        <translation>Stop the stopwatch</translation>
+    </message>
+    <message>
+        <source>va&amp;n:</source>
+        <translation>fro&amp;m:</translation>
+    </message>
+    <message>
+        <source>&amp;duur:</source>
+        <translation>&amp;duration:</translation>
+    </message>
+    <message>
+        <source>t&amp;ot:</source>
+        <translation>&amp;to:</translation>
+    </message>
 </context>
 <context>
     <name>TfrmQuickReport</name>
@@ -2023,6 +2173,185 @@ Are you willing to help us?</translation>
     <message>
         <source>&amp;Resultaat:</source>
         <translation>&amp;Result:</translation>
+    </message>
+    <message>
+        <source>Selecteer &amp;week</source>
+        <translation>Select &amp;week</translation>
+    </message>
+    <message>
+        <source>&amp;Zoek</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>&amp;Sluiten</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+<context>
+    <name>TvrtMetaDataset</name>
+    <message>
+        <source>Fout bij aanmaken van meta tabel &quot;%s&quot;</source>
+        <translation>Error creating meta table &quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>Fout bij aanmaken van meta tabel index &quot;%s&quot;</source>
+        <translation>Error creating meta table index &quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>CheckDatabase: Fout tijdens openen van de meta-tabel</source>
+        <translation>CheckDatabase: Error while opening the meta table</translation>
+    </message>
+    <message>
+        <source>UpdateDatabase: Fout bij openen van de meta-tabel</source>
+        <translation>UpdateDatabase: Error opening the meta table</translation>
+    </message>
+    <message>
+        <source>UpdateDatabase: /NoMetaCheck parameter</source>
+        <translation>UpdateDatabase: /NoMetaCheck parameter</translation>
+    </message>
+    <message>
+        <source>UpdateDatabase: Er zijn geen tabellen in de meta-tabel gedefiniëerd</source>
+        <translation>UpdateDatabase: No tables are defined in the meta table</translation>
+    </message>
+    <message>
+        <source>Bijwerken Database</source>
+        <translation>Update Database</translation>
+    </message>
+    <message>
+        <source>Tabel %s niet aanwezig, aanmaken?</source>
+        <translation>Table %s not present, create it?</translation>
+    </message>
+    <message>
+        <source>Tabel %s niet aanwezig, wordt aangemaakt</source>
+        <translation>Table %s not present, being created</translation>
+    </message>
+    <message>
+        <source>Tabel %s gewijzigd, aanpassen?</source>
+        <translation>Table %s changed, adjust it?</translation>
+    </message>
+    <message>
+        <source>Tabelstructuur %s gewijzigd, wordt aangepast</source>
+        <translation>Table structure %s changed, being adjusted</translation>
+    </message>
+    <message>
+        <source>Index op tabel %s opnieuw aanmaken?</source>
+        <translation>Recreate the index on table %s?</translation>
+    </message>
+    <message>
+        <source>Index op tabel %s wordt opnieuw aangemaakt</source>
+        <translation>Index on table %s is being recreated</translation>
+    </message>
+    <message>
+        <source>Veld ontbreekt in tabel %s: %s</source>
+        <translation>Field missing in table %s: %s</translation>
+    </message>
+    <message>
+        <source>FieldType gewijzigd in tabel %s, %s: %s-&gt;%s</source>
+        <translation>FieldType changed in table %s, %s: %s-&gt;%s</translation>
+    </message>
+    <message>
+        <source>FieldLen gewijzigd in tabel %s, %s: %s-&gt;%s</source>
+        <translation>FieldLen changed in table %s, %s: %s-&gt;%s</translation>
+    </message>
+    <message>
+        <source>FieldDec gewijzigd in tabel %s, %s: %s-&gt;%s</source>
+        <translation>FieldDec changed in table %s, %s: %s-&gt;%s</translation>
+    </message>
+    <message>
+        <source>Er staat een extra veld in tabel %s</source>
+        <translation>There is an extra field in table %s</translation>
+    </message>
+    <message>
+        <source>Er staan %d extra velden in tabel %s</source>
+        <translation>There are %d extra fields in table %s</translation>
+    </message>
+    <message>
+        <source>IndexExpressie gewijzigd in tabel %s: %s=%s</source>
+        <translation>IndexExpression changed in table %s: %s=%s</translation>
+    </message>
+    <message>
+        <source>Nieuwe index tag in tabel %s: %s=%s</source>
+        <translation>New index tag in table %s: %s=%s</translation>
+    </message>
+    <message>
+        <source>Er staat een extra tag in tabel %s</source>
+        <translation>There is an extra tag in table %s</translation>
+    </message>
+    <message>
+        <source>Er staan %d extra tags in tabel %s</source>
+        <translation>There are %d extra tags in table %s</translation>
+    </message>
+    <message>
+        <source>Tabeldefinitie [%s] niet gevonden in meta-tabel</source>
+        <translation>Table definition [%s] not found in meta table</translation>
+    </message>
+    <message>
+        <source>Fatale fout: Geen parameterspecificaties bij veld: %s.%s</source>
+        <translation>Fatal error: No parameter specification for field: %s.%s</translation>
+    </message>
+    <message>
+        <source>Fout tijdens renamen bestand %s naar %s!</source>
+        <translation>Error while renaming file %s to %s!</translation>
+    </message>
+    <message>
+        <source>Fout tijdens aanmaken nieuwe tabel voor %s</source>
+        <translation>Error while creating the new table for %s</translation>
+    </message>
+    <message>
+        <source>Fout tijdens kopieren van gegevens van tabel %s</source>
+        <translation>Error while copying the data of table %s</translation>
+    </message>
+    <message>
+        <source>Oude tabel wordt teruggezet</source>
+        <translation>The old table is being restored</translation>
+    </message>
+    <message>
+        <source>Fout tijdens terugzetten van tabel &quot;%s&quot;-&gt;&quot;%s&quot;</source>
+        <translation>Error while restoring table &quot;%s&quot;-&gt;&quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>Indexdefinitie [%s] niet gevonden in meta-tabel</source>
+        <translation>Index definition [%s] not found in meta table</translation>
+    </message>
+    <message>
+        <source>Fout bij herindexeren metatabel; %s kan niet exclusief worden geopend</source>
+        <translation>Error reindexing the meta table; %s cannot be opened exclusively</translation>
+    </message>
+    <message>
+        <source>PackMetaTable: Metatabel kan niet exclusief worden geopend</source>
+        <translation>PackMetaTable: The meta table cannot be opened exclusively</translation>
+    </message>
+    <message>
+        <source>PackMetaTable: Fout tijdens packen</source>
+        <translation>PackMetaTable: Error while packing</translation>
+    </message>
+    <message>
+        <source>Tabel bestaat al</source>
+        <translation>Table already exists</translation>
+    </message>
+    <message>
+        <source>De tabel %s komt al voor in de metatabel</source>
+        <translation>Table %s is already in the meta table</translation>
+    </message>
+    <message>
+        <source>
+
+Wilt u de bestaande informatie overschrijven?</source>
+        <translation>
+
+Do you want to overwrite the existing information?</translation>
+    </message>
+    <message>
+        <source>ImportTableToMeta: De tabel &quot;%s&quot; bevat geen veldinformatie</source>
+        <translation>ImportTableToMeta: Table &quot;%s&quot; holds no field information</translation>
+    </message>
+    <message>
+        <source>ImportTableToMeta: Fout tijdens aanmaken van records in meta-tabel</source>
+        <translation>ImportTableToMeta: Error while creating records in the meta table</translation>
+    </message>
+    <message>
+        <source>ImportTableToMeta: Fout tijdens aanmaken van tag-records in meta-tabel</source>
+        <translation>ImportTableToMeta: Error while creating tag records in the meta table</translation>
     </message>
 </context>
 <context>
@@ -2263,6 +2592,62 @@ Are you willing to help us?</translation>
         <source>%s records gevonden, zie log voor details.</source>
         <translation>%s records found, see the log for details.</translation>
     </message>
+    <message>
+        <source>Fout tijdens openen index op stamtabel: </source>
+        <translation>Error while opening the index of the master data table: </translation>
+    </message>
+    <message>
+        <source>Fout tijdens openen index op autorisatietabel: </source>
+        <translation>Error while opening the index of the authorisation table: </translation>
+    </message>
+    <message>
+        <source>Fout tijdens openen index op urentabel: </source>
+        <translation>Error while opening the index of the hours table: </translation>
+    </message>
+    <message>
+        <source>Fout bij sluiten tblStam: </source>
+        <translation>Error closing tblStam: </translation>
+    </message>
+    <message>
+        <source>Fout bij sluiten tblAutor: </source>
+        <translation>Error closing tblAutor: </translation>
+    </message>
+    <message>
+        <source>Fout bij sluiten tblUren: </source>
+        <translation>Error closing tblUren: </translation>
+    </message>
+    <message>
+        <source> Huidige record Opslaan ?</source>
+        <translation> Save the current record?</translation>
+    </message>
+    <message>
+        <source>foutief MaxID: %d, omgezet naar: %d</source>
+        <translation>wrong MaxID: %d, changed to: %d</translation>
+    </message>
+    <message>
+        <source>MaxID niet gevonden!</source>
+        <translation>MaxID not found!</translation>
+    </message>
+    <message>
+        <source>dubbel ID: %s %s %s, hernummerd naar: %s</source>
+        <translation>duplicate ID: %s %s %s, renumbered to: %s</translation>
+    </message>
+    <message>
+        <source>Meervoudige MaxID records gevonden! Controleer ook de stamgegevens!</source>
+        <translation>Multiple MaxID records found! Check the master data too!</translation>
+    </message>
+    <message>
+        <source>Voor herindexeren moet bestand %s exclusief geopend zijn!</source>
+        <translation>To reindex, file %s must be opened exclusively!</translation>
+    </message>
+    <message>
+        <source>De index van tabel %s kon niet opnieuw worden opgebouwd.</source>
+        <translation>The index of table %s could not be rebuilt.</translation>
+    </message>
+    <message>
+        <source>Check stamdata: %d errors</source>
+        <translation>Check master data: %d errors</translation>
+    </message>
 </context>
 <context>
     <name>hb::TXPlanbox</name>
@@ -2392,7 +2777,7 @@ Are you willing to help us?</translation>
     </message>
     <message>
         <source>&amp;Sluiten</source>
-        <translation>&amp;Close</translation>
+        <translation>Cl&amp;ose</translation>
     </message>
     <message>
         <source>Nieuw record</source>
@@ -2725,6 +3110,153 @@ Are you willing to help us?</translation>
     <message>
         <source>Sla wijzigingen niet op en sluit de dialoog</source>
         <translation>Do not save the changes and close the dialog</translation>
+    </message>
+</context>
+<context>
+    <name>hb::TfrmMetaBrowse</name>
+    <message>
+        <source>Metatabel Browser</source>
+        <translation>Meta Table Browser</translation>
+    </message>
+    <message>
+        <source>Eerste record</source>
+        <translation>First record</translation>
+    </message>
+    <message>
+        <source>Vorige record</source>
+        <translation>Previous record</translation>
+    </message>
+    <message>
+        <source>Volgende record</source>
+        <translation>Next record</translation>
+    </message>
+    <message>
+        <source>Laatste record</source>
+        <translation>Last record</translation>
+    </message>
+    <message>
+        <source>Record invoegen</source>
+        <translation>Insert record</translation>
+    </message>
+    <message>
+        <source>Record wijzigen</source>
+        <translation>Edit record</translation>
+    </message>
+    <message>
+        <source>Record wissen</source>
+        <translation>Delete record</translation>
+    </message>
+    <message>
+        <source>Wijzigingen opslaan</source>
+        <translation>Save changes</translation>
+    </message>
+    <message>
+        <source>Wijzigingen annuleren</source>
+        <translation>Cancel changes</translation>
+    </message>
+    <message>
+        <source>Gegevens verversen</source>
+        <translation>Refresh data</translation>
+    </message>
+    <message>
+        <source>Table:</source>
+        <translation>Table:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Parameter:</source>
+        <translation>Parameter:</translation>
+    </message>
+    <message>
+        <source>Comment:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message>
+        <source>&amp;Meta sluiten</source>
+        <translation>Close &amp;Meta</translation>
+    </message>
+    <message>
+        <source>&amp;Edit volgende</source>
+        <translation>&amp;Edit next</translation>
+    </message>
+    <message>
+        <source>Update Database</source>
+        <translation>Update Database</translation>
+    </message>
+    <message>
+        <source>Pack Database</source>
+        <translation>Pack Database</translation>
+    </message>
+    <message>
+        <source>Reindex Database</source>
+        <translation>Reindex Database</translation>
+    </message>
+    <message>
+        <source>Tabel info importeren</source>
+        <translation>Import table info</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Alle tabellen zijn bijgewerkt.</source>
+        <translation>All tables have been updated.</translation>
+    </message>
+    <message>
+        <source>Alle tabellen zijn gepacked.</source>
+        <translation>All tables have been packed.</translation>
+    </message>
+    <message>
+        <source>Alle tabellen zijn ge-herindexeerd.</source>
+        <translation>All tables have been reindexed.</translation>
+    </message>
+    <message>
+        <source>Pick a Table</source>
+        <translation>Pick a Table</translation>
+    </message>
+    <message>
+        <source>Tabellen (*.dbf *.DBF)</source>
+        <translation>Tables (*.dbf *.DBF)</translation>
+    </message>
+    <message>
+        <source>Delete record?</source>
+        <translation>Delete record?</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>&amp;Meta openen</source>
+        <translation>Open &amp;Meta</translation>
+    </message>
+    <message>
+        <source>Fout tijdens sluiten van metatabel!</source>
+        <translation>Error while closing the meta table!</translation>
+    </message>
+    <message>
+        <source>Fout tijdens openen van metatabel!</source>
+        <translation>Error while opening the meta table!</translation>
+    </message>
+    <message>
+        <source>&quot;%s&quot; is ingelezen.</source>
+        <translation>&quot;%s&quot; has been read.</translation>
     </message>
 </context>
 <context>

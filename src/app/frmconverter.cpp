@@ -41,10 +41,14 @@ TfrmDateTimestampConverter::TfrmDateTimestampConverter(QWidget* owner)
     label->setBuddy(box);  // the label's accelerator focuses its box
     return box;
   };
-  edtTimestamp_ = addBox("&Timestamp:", 4, "edtTimestamp", QRect(55, 0, 121, 22));
-  edtDateTime_ = addBox("D&ateTime:", 26, "edtDateTime", QRect(55, 22, 121, 22));
-  edtDate_ = addBox("&Datum:", 48, "edtDate", QRect(55, 44, 121, 21));
-  edtTime_ = addBox("T&ijd:", 70, "edtTime", QRect(55, 66, 121, 22));
+  edtTimestamp_ = addBox(QT_TRANSLATE_NOOP("TfrmDateTimestampConverter", "&Timestamp:"), 4,
+                         "edtTimestamp", QRect(55, 0, 121, 22));
+  edtDateTime_ = addBox(QT_TRANSLATE_NOOP("TfrmDateTimestampConverter", "D&ateTime:"), 26,
+                        "edtDateTime", QRect(55, 22, 121, 22));
+  edtDate_ = addBox(QT_TRANSLATE_NOOP("TfrmDateTimestampConverter", "&Datum:"), 48, "edtDate",
+                    QRect(55, 44, 121, 21));
+  edtTime_ = addBox(QT_TRANSLATE_NOOP("TfrmDateTimestampConverter", "T&ijd:"), 70, "edtTime",
+                    QRect(55, 66, 121, 22));
   // Optional first hour digit, ":" kept, blanks shown as "_".
   edtTime_->setInputMask("09:99;_");
   edtTime_->setText("  :  ");

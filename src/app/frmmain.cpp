@@ -285,7 +285,7 @@ void TfrmMain::CreateActions() {
     Dialogs().Information(kApplicationTitle, QString::number(1.0 / zero));
   });
   connect(actions_["actDebugException"], &QAction::triggered, this,
-          [] { throw std::runtime_error("Dit is een test fout"); });
+          [] { throw std::runtime_error(Tr("Dit is een test fout").toStdString()); });
 }
 
 void TfrmMain::CreateMenus() {

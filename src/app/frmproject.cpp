@@ -195,10 +195,16 @@ void TfrmProject::BuildControls() {
     void (TfrmProject::*slot)();
   };
   const Button buttons[4] = {
-      {"btnStartTimer", "\u25B6", "Start de stopwatch", &TfrmProject::StartTimer},
-      {"btnPauseTimer", "\u2016", "Onderbreek de stopwatch tijdelijk", &TfrmProject::PauseTimer},
-      {"btnStopTimer", "\u25A0", "Stop de stopwatch", &TfrmProject::StopTimer},
-      {"btnInTray", "\u25BF", "Minimaliseer Hourbook naar de systeem tray", &TfrmProject::InTray},
+      {"btnStartTimer", "\u25B6", QT_TRANSLATE_NOOP("TfrmProject", "Start de stopwatch"),
+       &TfrmProject::StartTimer},
+      {"btnPauseTimer", "\u2016",
+       QT_TRANSLATE_NOOP("TfrmProject", "Onderbreek de stopwatch tijdelijk"),
+       &TfrmProject::PauseTimer},
+      {"btnStopTimer", "\u25A0", QT_TRANSLATE_NOOP("TfrmProject", "Stop de stopwatch"),
+       &TfrmProject::StopTimer},
+      {"btnInTray", "\u25BF",
+       QT_TRANSLATE_NOOP("TfrmProject", "Minimaliseer Hourbook naar de systeem tray"),
+       &TfrmProject::InTray},
   };
   for (int i = 0; i < 4; ++i) {
     swButtons_[i] = new QToolButton(grpboxStopwatch_);
@@ -234,9 +240,9 @@ void TfrmProject::BuildControls() {
     connect(edit, &QLineEdit::textEdited, this, [this] { failedField_ = nullptr; });
     return edit;
   };
-  edtStarttijd_ = timeEdit("edtStarttijd", "va&n:", 0);
-  edtDuur_ = timeEdit("edtDuur", "&duur:", 2);
-  edtEindtijd_ = timeEdit("edtEindtijd", "t&ot:", 4);
+  edtStarttijd_ = timeEdit("edtStarttijd", QT_TRANSLATE_NOOP("TfrmProject", "va&n:"), 0);
+  edtDuur_ = timeEdit("edtDuur", QT_TRANSLATE_NOOP("TfrmProject", "&duur:"), 2);
+  edtEindtijd_ = timeEdit("edtEindtijd", QT_TRANSLATE_NOOP("TfrmProject", "t&ot:"), 4);
   auto spinPair = [&](const char* name, int column, QToolButton*& up, QToolButton*& down) {
     auto* box = new QWidget(grpTijden);
     box->setObjectName(name);

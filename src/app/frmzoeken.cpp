@@ -127,10 +127,11 @@ TfrmZoeken::TfrmZoeken(TShowWeek showWeek, QWidget* owner)
 
   pnlBottom_ = new QWidget(this);
   pnlBottom_->setObjectName("pnlBottom");
-  btnSelectWeek_ = Button(pnlBottom_, "btnSelectWeek", "Selecteer &week");
-  btnZoek_ = Button(pnlBottom_, "btnZoek", "&Zoek");
+  btnSelectWeek_ =
+      Button(pnlBottom_, "btnSelectWeek", QT_TRANSLATE_NOOP("TfrmZoeken", "Selecteer &week"));
+  btnZoek_ = Button(pnlBottom_, "btnZoek", QT_TRANSLATE_NOOP("TfrmZoeken", "&Zoek"));
   btnZoek_->setDefault(true);  // Enter searches
-  btnSluiten_ = Button(pnlBottom_, "btnSluiten", "&Sluiten");
+  btnSluiten_ = Button(pnlBottom_, "btnSluiten", QT_TRANSLATE_NOOP("TfrmZoeken", "&Sluiten"));
 
   setTabOrder(edtWerkzaamheden_, chkToonStam_);
   setTabOrder(chkToonStam_, lbxResult_);

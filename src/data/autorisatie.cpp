@@ -409,7 +409,7 @@ QString CheckMultipleDepartments(bool remove) {
         const QString department = FieldText(t.Autor, "VALUE");
         if (havePrevious && employee == previousEmployee) {
           const QString line =
-              FormatText("Medewerker %s is lid van meerdere afdelingen: %s en %s (verwijderd)",
+              FormatText(Tr("Medewerker %s is lid van meerdere afdelingen: %s en %s (verwijderd)"),
                          {nameOf(employees, employee), nameOf(departments, previousDepartment),
                           nameOf(departments, department)});
           Log(line);

@@ -32,6 +32,10 @@ namespace {
 
 TdmDBase* current = nullptr;
 
+QString Tr(const char* text) {
+  return QCoreApplication::translate("dmDBase", text);
+}
+
 // The hour record field and tag of a stam type number (1..4); empty for others.
 struct TTypeUse {
   QChar letter;
@@ -136,22 +140,22 @@ TdmDBase::TdmDBase(TVrtDbfDataSet& vrt)
   tblUren.SetTranslateASCII(true);
 
   tblStam.AfterOpen = [this](TDataSet&) {
-    AfterOpenTable(tblStam, "TYPEID", "Fout tijdens openen index op stamtabel: ");
+    AfterOpenTable(tblStam, "TYPEID", Tr("Fout tijdens openen index op stamtabel: "));
   };
   tblAutor.AfterOpen = [this](TDataSet&) {
-    AfterOpenTable(tblAutor, "TYPMEDEW", "Fout tijdens openen index op autorisatietabel: ");
+    AfterOpenTable(tblAutor, "TYPMEDEW", Tr("Fout tijdens openen index op autorisatietabel: "));
   };
   tblUren.AfterOpen = [this](TDataSet&) {
-    AfterOpenTable(tblUren, "TIJD", "Fout tijdens openen index op urentabel: ");
+    AfterOpenTable(tblUren, "TIJD", Tr("Fout tijdens openen index op urentabel: "));
   };
   tblStam.BeforeClose = [this](TDataSet&) {
-    BeforeCloseTable(tblStam, "Fout bij sluiten tblStam: ");
+    BeforeCloseTable(tblStam, Tr("Fout bij sluiten tblStam: "));
   };
   tblAutor.BeforeClose = [this](TDataSet&) {
-    BeforeCloseTable(tblAutor, "Fout bij sluiten tblAutor: ");
+    BeforeCloseTable(tblAutor, Tr("Fout bij sluiten tblAutor: "));
   };
   tblUren.BeforeClose = [this](TDataSet&) {
-    BeforeCloseTable(tblUren, "Fout bij sluiten tblUren: ");
+    BeforeCloseTable(tblUren, Tr("Fout bij sluiten tblUren: "));
   };
   tblStam.AfterDelete = [this](TDataSet&) { AfterDeleteRow(tblStam); };
   tblAutor.AfterDelete = [this](TDataSet&) { AfterDeleteRow(tblAutor); };
@@ -179,7 +183,7 @@ TdmDBase::~TdmDBase() {
   // Shutdown: a pending master data edit is saved or dropped on the user's word.
   try {
     if (IsEditing(tblStam)) {
-      if (Dialogs().Question(ProgramTitle(), " Huidige record Opslaan ?", true))
+      if (Dialogs().Question(ProgramTitle(), Tr(" Huidige record Opslaan ?"), true))
         tblStam.Post();
       else
         tblStam.Cancel();
@@ -441,7 +445,7 @@ void TdmDBase::AllocateId() {
       const qint64 stored = IdValue(Text(tblStam, "ID"), 0);
       const qint64 highest = HighestStamId();
       if (stored < highest)
-        Log(FormatText("foutief MaxID: %d, omgezet naar: %d", {stored, highest}));
+        Log(FormatText(Tr("foutief MaxID: %d, omgezet naar: %d"), {stored, highest}));
       nextId_ = qMax(stored, highest) + 1;
       tblStam.Locate("TYPE", "I", loPartialKey);
       tblStam.Edit();
@@ -499,12 +503,12 @@ void TdmDBase::RecalcMaxId() {
   filter_.Reset();
   nextId_ = qMax<qint64>(1, HighestStamId());
   if (!tblStam.Locate("TYPE", "I", loPartialKey)) {
-    LogAndShow("MaxID niet gevonden!");
+    LogAndShow(Tr("MaxID niet gevonden!"));
     return;
   }
   const qint64 stored = IdValue(Text(tblStam, "ID"), 0);
   if (stored < nextId_)
-    LogAndShow(FormatText("foutief MaxID: %d, omgezet naar: %d", {stored, nextId_}));
+    LogAndShow(FormatText(Tr("foutief MaxID: %d, omgezet naar: %d"), {stored, nextId_}));
   tblStam.Edit();
   SetText(tblStam, "ID", IdText(nextId_));
   SetText(tblStam, "OBJECT", "MAXID");
@@ -533,7 +537,7 @@ bool TdmDBase::RenumberDoubleIds() {
       tblStam.Edit();
       SetText(tblStam, "ID", IdText(nextId_));
       tblStam.Post();
-      LogAndShow(FormatText("dubbel ID: %s %s %s, hernummerd naar: %s",
+      LogAndShow(FormatText(Tr("dubbel ID: %s %s %s, hernummerd naar: %s"),
                             {id, type, object, IdText(nextId_)}));
       any = true;
       again = true;  // from the first row again, with an empty list
@@ -556,7 +560,7 @@ void TdmDBase::CheckMultipleMaxID() {
       }
     }
     if (!found) return;
-    LogAndShow("Meervoudige MaxID records gevonden! Controleer ook de stamgegevens!");
+    LogAndShow(Tr("Meervoudige MaxID records gevonden! Controleer ook de stamgegevens!"));
     tblStam.Delete();
   }
 }
@@ -651,7 +655,7 @@ bool TdmDBase::Reindex(bool quiet) {
     OpenTables();
     return ok;
   }
-  const QString text = FormatText("Voor herindexeren moet bestand %s exclusief geopend zijn!",
+  const QString text = FormatText(Tr("Voor herindexeren moet bestand %s exclusief geopend zijn!"),
                                   {tblUren.TableName()});
   if (quiet)
     Log(text);
@@ -772,7 +776,8 @@ bool TdmDBase::RebuildIndex(const QString& table) {
   if (ok) {
     Log(FormatText("Index van tabel %s opnieuw opgebouwd", {table}));
   } else {
-    QString text = FormatText("De index van tabel %s kon niet opnieuw worden opgebouwd.", {table});
+    QString text =
+        FormatText(Tr("De index van tabel %s kon niet opnieuw worden opgebouwd."), {table});
     if (!said.isEmpty()) text += "\n" + said.join("\n");
     LogAndShow(text);
   }

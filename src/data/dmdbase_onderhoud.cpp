@@ -914,10 +914,10 @@ void TdmDBase::CheckStamData(int action, double from, double to) {
 
     int errors = 0;
     {
-      TWalk walk(*this, Tr("Check stamdata: ") + "0 errors", tblUren.RecordCount());
+      TWalk walk(*this, FormatText(Tr("Check stamdata: %d errors"), {0}), tblUren.RecordCount());
       TQuietDeletes quiet(tblUren);
       for (SeekPeriod(tblUren, range); InPeriod(tblUren, range);) {
-        walk.Step(FormatText("Check stamdata: %d errors", {errors}));
+        walk.Step(FormatText(Tr("Check stamdata: %d errors"), {errors}));
         bool deleted = false;
         for (const TCheck& c : checks) {
           qint64 id;

@@ -28,23 +28,23 @@ namespace hb {
 TfrmMetaBrowse::TfrmMetaBrowse(TvrtMetaDataset& meta, QWidget* parent)
     : QDialog(parent), meta_(meta) {
   setObjectName("frmMetaBrowse");
-  setWindowTitle("Metatabel Browser");
+  setWindowTitle(tr("Metatabel Browser"));
   source_ = new TDataSource(this);
   model_ = new TDataSetModel(this);
   model_->SetReadOnly(true);
 
   auto* layout = new QVBoxLayout(this);
   auto* nav = new QHBoxLayout;
-  nav->addWidget(NavButton("navFirst", "|<", "Eerste record"));
-  nav->addWidget(NavButton("navPrior", "<", "Vorige record"));
-  nav->addWidget(NavButton("navNext", ">", "Volgende record"));
-  nav->addWidget(NavButton("navLast", ">|", "Laatste record"));
-  nav->addWidget(NavButton("navInsert", "+", "Record invoegen"));
-  nav->addWidget(NavButton("navEdit", "^", "Record wijzigen"));
-  nav->addWidget(NavButton("navDelete", "-", "Record wissen"));
-  nav->addWidget(NavButton("navPost", "v", "Wijzigingen opslaan"));
-  nav->addWidget(NavButton("navCancel", "x", "Wijzigingen annuleren"));
-  nav->addWidget(NavButton("navRefresh", "R", "Gegevens verversen"));
+  nav->addWidget(NavButton("navFirst", "|<", tr("Eerste record")));
+  nav->addWidget(NavButton("navPrior", "<", tr("Vorige record")));
+  nav->addWidget(NavButton("navNext", ">", tr("Volgende record")));
+  nav->addWidget(NavButton("navLast", ">|", tr("Laatste record")));
+  nav->addWidget(NavButton("navInsert", "+", tr("Record invoegen")));
+  nav->addWidget(NavButton("navEdit", "^", tr("Record wijzigen")));
+  nav->addWidget(NavButton("navDelete", "-", tr("Record wissen")));
+  nav->addWidget(NavButton("navPost", "v", tr("Wijzigingen opslaan")));
+  nav->addWidget(NavButton("navCancel", "x", tr("Wijzigingen annuleren")));
+  nav->addWidget(NavButton("navRefresh", "R", tr("Gegevens verversen")));
   nav->addStretch();
   layout->addLayout(nav);
 
@@ -72,11 +72,11 @@ TfrmMetaBrowse::TfrmMetaBrowse(TvrtMetaDataset& meta, QWidget* parent)
   memComment_ = new QPlainTextEdit(this);
   memComment_->setObjectName("memComment");
   memComment_->setMaximumHeight(60);
-  form->addRow("Table:", edtTable_);
-  form->addRow("Type:", cbxType_);
-  form->addRow("Name:", edtName_);
-  form->addRow("Parameter:", memParam_);
-  form->addRow("Comment:", memComment_);
+  form->addRow(tr("Table:"), edtTable_);
+  form->addRow(tr("Type:"), cbxType_);
+  form->addRow(tr("Name:"), edtName_);
+  form->addRow(tr("Parameter:"), memParam_);
+  form->addRow(tr("Comment:"), memComment_);
   layout->addLayout(form);
 
   auto* buttons = new QHBoxLayout;
@@ -87,13 +87,13 @@ TfrmMetaBrowse::TfrmMetaBrowse(TvrtMetaDataset& meta, QWidget* parent)
     buttons->addWidget(b);
     return b;
   };
-  btnMeta_ = button("btnMeta", "&Meta sluiten");
-  btnEditNext_ = button("btnEditVolgende", "&Edit volgende");
-  QPushButton* btnUpdate = button("btnUpdate", "Update Database");
-  QPushButton* btnPack = button("btnPack", "Pack Database");
-  QPushButton* btnReindex = button("btnReindex", "Reindex Database");
-  QPushButton* btnImport = button("btnImport", "Tabel info importeren");
-  QPushButton* btnOK = button("btnOK", "&OK");
+  btnMeta_ = button("btnMeta", tr("&Meta sluiten"));
+  btnEditNext_ = button("btnEditVolgende", tr("&Edit volgende"));
+  QPushButton* btnUpdate = button("btnUpdate", tr("Update Database"));
+  QPushButton* btnPack = button("btnPack", tr("Pack Database"));
+  QPushButton* btnReindex = button("btnReindex", tr("Reindex Database"));
+  QPushButton* btnImport = button("btnImport", tr("Tabel info importeren"));
+  QPushButton* btnOK = button("btnOK", tr("&OK"));
   btnOK->setDefault(true);
   layout->addLayout(buttons);
 
@@ -105,12 +105,12 @@ TfrmMetaBrowse::TfrmMetaBrowse(TvrtMetaDataset& meta, QWidget* parent)
   connect(btnMeta_, &QPushButton::clicked, this, &TfrmMetaBrowse::ToggleMeta);
   connect(btnEditNext_, &QPushButton::clicked, this, &TfrmMetaBrowse::EditNext);
   connect(btnUpdate, &QPushButton::clicked, this, [this] {
-    Run([this] { return meta_.UpdateDatabase(false); }, "Alle tabellen zijn bijgewerkt.");
+    Run([this] { return meta_.UpdateDatabase(false); }, tr("Alle tabellen zijn bijgewerkt."));
   });
   connect(btnPack, &QPushButton::clicked, this,
-          [this] { Run([this] { return meta_.PackAll(); }, "Alle tabellen zijn gepacked."); });
+          [this] { Run([this] { return meta_.PackAll(); }, tr("Alle tabellen zijn gepacked.")); });
   connect(btnReindex, &QPushButton::clicked, this, [this] {
-    Run([this] { return meta_.ReindexAll(); }, "Alle tabellen zijn ge-herindexeerd.");
+    Run([this] { return meta_.ReindexAll(); }, tr("Alle tabellen zijn ge-herindexeerd."));
   });
   connect(btnImport, &QPushButton::clicked, this, &TfrmMetaBrowse::ImportTable);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -136,7 +136,8 @@ TfrmMetaBrowse::TfrmMetaBrowse(TvrtMetaDataset& meta, QWidget* parent)
   });
 
   PickTable = [this](const QString& folder) {
-    return QFileDialog::getOpenFileName(this, "Pick a Table", folder, "Tabellen (*.dbf *.DBF)");
+    return QFileDialog::getOpenFileName(this, tr("Pick a Table"), folder,
+                                        tr("Tabellen (*.dbf *.DBF)"));
   };
   resize(640, 520);
   UpdateControls();
@@ -172,7 +173,7 @@ QToolButton* TfrmMetaBrowse::NavButton(const QString& name, const QString& text,
         ownEdit_ = true;
         ds->Edit();
       } else if (name == "navDelete") {
-        if (!ds->IsEmpty() && Dialogs().Question(windowTitle(), "Delete record?", false))
+        if (!ds->IsEmpty() && Dialogs().Question(windowTitle(), tr("Delete record?"), false))
           ds->Delete();
       } else if (name == "navPost")
         ds->Post();
@@ -189,7 +190,7 @@ void TfrmMetaBrowse::Prepare() {
   meta_.Close();
   Bind();
   if (!meta_.OpenMeta()) ReportResult(false, QString());
-  btnMeta_->setText("&Meta sluiten");
+  btnMeta_->setText(tr("&Meta sluiten"));
   UpdateControls();
 }
 
@@ -216,7 +217,7 @@ void TfrmMetaBrowse::Bind() {
   source_->SetAutoEdit(true);
   source_->SetDataSet(&meta_);
   model_->SetDataSet(&meta_);
-  model_->SetColumns({{"TABLE", "Table"}, {"TYPE", "Type"}, {"NAME", "Name"}});
+  model_->SetColumns({{"TABLE", tr("Table")}, {"TYPE", tr("Type")}, {"NAME", tr("Name")}});
   UpdateControls();
 }
 
@@ -280,14 +281,14 @@ void TfrmMetaBrowse::ToggleMeta() {
   if (meta_.Active()) {
     try {
       meta_.Close();
-      btnMeta_->setText("&Meta openen");
+      btnMeta_->setText(tr("&Meta openen"));
     } catch (const std::exception&) {
-      ShowWarning("Fout tijdens sluiten van metatabel!");
+      ShowWarning(tr("Fout tijdens sluiten van metatabel!"));
     }
   } else if (meta_.OpenMeta()) {
-    btnMeta_->setText("&Meta sluiten");
+    btnMeta_->setText(tr("&Meta sluiten"));
   } else {
-    ShowWarning("Fout tijdens openen van metatabel!");
+    ShowWarning(tr("Fout tijdens openen van metatabel!"));
   }
   UpdateControls();
 }
@@ -333,7 +334,7 @@ void TfrmMetaBrowse::ImportTable() {
       [this, file] {
         return meta_.ImportTableToMeta(file, QFileInfo(file).completeBaseName(), QString());
       },
-      FormatText("\"%s\" is ingelezen.", {file}));
+      FormatText(tr("\"%s\" is ingelezen."), {file}));
 }
 
 }  // namespace hb

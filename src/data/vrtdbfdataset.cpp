@@ -19,6 +19,10 @@ namespace hb {
 
 namespace {
 
+QString Tr(const char* text) {
+  return QCoreApplication::translate("TVrtDbfDataSet", text);
+}
+
 std::function<std::unique_ptr<TProgressDisplay>()>& DisplayFactory() {
   static std::function<std::unique_ptr<TProgressDisplay>()> factory;
   return factory;
@@ -142,7 +146,7 @@ bool TVrtDbfDataSet::TryExclusive() {
 bool TVrtDbfDataSet::RenameTable(const QString& oldFile, const QString& newFile) {
   const QString oldDbf = FindExistingFile(oldFile);
   if (!QFileInfo(oldDbf).isFile()) {
-    Messages << FormatText("Hernoemen: %s bestaat niet", {oldFile});
+    Messages << FormatText(Tr("Hernoemen: %s bestaat niet"), {oldFile});
     return false;
   }
   const QString newDbf = newFile;
@@ -157,7 +161,7 @@ bool TVrtDbfDataSet::RenameTable(const QString& oldFile, const QString& newFile)
   const QString newCdx = newBase + "." + QFileInfo(oldCdx).suffix();
 
   auto failed = [&] {
-    Messages << FormatText("Hernoemen \"%s\"->\"%s\" mislukt", {oldFile, newFile});
+    Messages << FormatText(Tr("Hernoemen \"%s\"->\"%s\" mislukt"), {oldFile, newFile});
     return false;
   };
   // A table in use elsewhere is not moved from under its user, and no existing file is
@@ -218,7 +222,8 @@ bool TVrtDbfDataSet::CopyTable(const QString& sourceFile, const QString& targetF
     opening = targetFile;
     Open();
   } catch (const std::exception& e) {
-    Messages << FormatText("CopyTable fout tijdens openen van %s: %s", {opening, ExceptionText(e)});
+    Messages << FormatText(Tr("CopyTable fout tijdens openen van %s: %s"),
+                           {opening, ExceptionText(e)});
     restore();
     return false;
   }
@@ -229,7 +234,7 @@ bool TVrtDbfDataSet::CopyTable(const QString& sourceFile, const QString& targetF
   try {
     CopyRows(source);
   } catch (const std::exception& e) {
-    Messages << FormatText("CopyTable fout tijdens kopiëren van %s->%s: %s",
+    Messages << FormatText(Tr("CopyTable fout tijdens kopiëren van %s->%s: %s"),
                            {sourceFile, targetFile, ExceptionText(e)});
     ok = false;
     try {
@@ -241,7 +246,7 @@ bool TVrtDbfDataSet::CopyTable(const QString& sourceFile, const QString& targetF
     if (Active()) FlushTable();
   } catch (const std::exception& e) {
     if (ok) {
-      Messages << FormatText("CopyTable fout tijdens kopiëren van %s->%s: %s",
+      Messages << FormatText(Tr("CopyTable fout tijdens kopiëren van %s->%s: %s"),
                              {sourceFile, targetFile, ExceptionText(e)});
     }
     ok = false;
@@ -285,7 +290,7 @@ void TVrtDbfDataSet::CopyRows(TDbfDataSet& source) {
   int counter = 0;
   source.First();
   while (!source.Eof()) {
-    Progress(0, ++counter, "bijwerken tabelstructuur", total);
+    Progress(0, ++counter, Tr("bijwerken tabelstructuur"), total);
     Append();
     for (const TPair& p : pairs) {
       const QString name = p.target->FieldName();
@@ -360,7 +365,7 @@ int TVrtDbfDataSet::GetTagList(const QString& folder, const QString& table, QStr
     Close();
     SetIndexFiles({});
   } catch (const std::exception& e) {
-    Messages << FormatText("Fout tijdens opvragen indexen: %s", {ExceptionText(e)});
+    Messages << FormatText(Tr("Fout tijdens opvragen indexen: %s"), {ExceptionText(e)});
     Close();
     SetIndexFiles({});
     return 0;
@@ -377,7 +382,7 @@ bool TVrtDbfDataSet::CreateTable(const QString& folder, const QString& table,
     const QString type = parts.size() > 1 ? parts[1] : QString();
     if (!IsValidFieldType(type)) {
       throw EFieldTypeInvalid(FormatText(
-          "Fout bij creëren van het veld %s in tabel %s: \"%s\" is een ongeldig veldtype",
+          Tr("Fout bij creëren van het veld %s in tabel %s: \"%s\" is een ongeldig veldtype"),
           {line, table, type}));
     }
     QString field = line;
@@ -411,14 +416,15 @@ bool TVrtDbfDataSet::PackTable(const QString& folder, const QString& table) {
   bool ok = false;
   lastOpenError_.clear();
   if (!TryExclusive()) {
-    Messages << FormatText("Voor comprimeren moet tabel %s exclusief geopend zijn", {table});
+    Messages << FormatText(Tr("Voor comprimeren moet tabel %s exclusief geopend zijn"), {table});
     if (!lastOpenError_.isEmpty()) Messages << lastOpenError_;
   } else {
     try {
       Pack();
       ok = true;
     } catch (const std::exception& e) {
-      Messages << FormatText("Fout bij comprimeren van tabel %s: %s", {table, ExceptionText(e)});
+      Messages << FormatText(Tr("Fout bij comprimeren van tabel %s: %s"),
+                             {table, ExceptionText(e)});
     }
   }
   Close();
@@ -433,14 +439,14 @@ bool TVrtDbfDataSet::ReindexTable(const QString& folder, const QString& table,
   bool ok = false;
   lastOpenError_.clear();
   if (!TryExclusive()) {
-    Messages << FormatText("Voor herindexeren moet tabel %s exclusief geopend zijn", {table});
+    Messages << FormatText(Tr("Voor herindexeren moet tabel %s exclusief geopend zijn"), {table});
     if (!lastOpenError_.isEmpty()) Messages << lastOpenError_;
   } else {
     const QString old = Companion(TablePath(), ".CDX");
     const QFileInfo dbf(TablePath());
     const QString cdx = dbf.path() + "/" + dbf.completeBaseName() + ".CDX";
     if (QFileInfo(old).isFile() && !QFile::remove(old)) {
-      Messages << FormatText("Oud index bestand %s kon niet worden verwijderd", {old});
+      Messages << FormatText(Tr("Oud index bestand %s kon niet worden verwijderd"), {old});
     } else {
       ok = true;
       for (const QString& line : tags) {
@@ -450,7 +456,7 @@ bool TVrtDbfDataSet::ReindexTable(const QString& folder, const QString& table,
         try {
           CreateIndexTag(cdx, tag, 0, true, QString(), expr);
         } catch (const std::exception& e) {
-          Messages << FormatText("Fout tijdens aanmaken van index met Tag=%s, Expressie=%s: %s",
+          Messages << FormatText(Tr("Fout tijdens aanmaken van index met Tag=%s, Expressie=%s: %s"),
                                  {tag, expr, ExceptionText(e)});
           ok = false;
           break;

@@ -27,6 +27,10 @@ namespace {
 
 const char* const kMetaKey = "Upper(TABLE)+Upper(TYPE)+Upper(NAME)";
 
+QString Tr(const char* text) {
+  return QCoreApplication::translate("TvrtMetaDataset", text);
+}
+
 std::function<void(TvrtMetaDataset&)>& Browser() {
   static std::function<void(TvrtMetaDataset&)> browser;
   return browser;
@@ -157,12 +161,12 @@ bool TvrtMetaDataset::OpenMeta() {
         Close();
       } catch (const std::exception&) {
         Close();
-        throw EMetaTableIO(FormatText("Fout bij aanmaken van meta tabel \"%s\"", {path}));
+        throw EMetaTableIO(FormatText(Tr("Fout bij aanmaken van meta tabel \"%s\""), {path}));
       }
     }
     if (!Exists(base + ".CDX")) {
       if (!ReindexMeta())
-        throw EMetaTableIO(FormatText("Fout bij aanmaken van meta tabel index \"%s\"", {path}));
+        throw EMetaTableIO(FormatText(Tr("Fout bij aanmaken van meta tabel index \"%s\""), {path}));
       Close();
     }
     SetExclusive(false);
@@ -299,7 +303,7 @@ bool TvrtMetaDataset::CheckDatabase() {
   TStateSaver state(*this);
   if (!MemoPresent()) return false;
   if (!OpenMeta()) {
-    Status << "CheckDatabase: Fout tijdens openen van de meta-tabel";
+    Status << Tr("CheckDatabase: Fout tijdens openen van de meta-tabel");
     return false;
   }
   if (HasArgument("/NOMETACHECK")) return true;
@@ -347,16 +351,16 @@ bool TvrtMetaDataset::UpdateDatabase(bool applyWithoutAsking) {
   TStateSaver state(*this);
   if (!MemoPresent()) return false;
   if (!OpenMeta()) {
-    Status << "UpdateDatabase: Fout bij openen van de meta-tabel";
+    Status << Tr("UpdateDatabase: Fout bij openen van de meta-tabel");
     return false;
   }
   if (HasArgument("/NOMETACHECK")) {
-    Status << "UpdateDatabase: /NoMetaCheck parameter";
+    Status << Tr("UpdateDatabase: /NoMetaCheck parameter");
     return false;
   }
   QStringList tables;
   if (ListTables(tables) == 0) {
-    Status << "UpdateDatabase: Er zijn geen tabellen in de meta-tabel gedefiniëerd";
+    Status << Tr("UpdateDatabase: Er zijn geen tabellen in de meta-tabel gedefiniëerd");
     return false;
   }
 
@@ -365,7 +369,7 @@ bool TvrtMetaDataset::UpdateDatabase(bool applyWithoutAsking) {
   auto ask = [&](const QString& question) {
     if (always) return true;
     if (never) return false;
-    switch (AskYesNoAlways("Bijwerken Database", question)) {
+    switch (AskYesNoAlways(Tr("Bijwerken Database"), question)) {
       case TDialogAnswer::Always:
         always = true;
         return true;
@@ -388,8 +392,8 @@ bool TvrtMetaDataset::UpdateDatabase(bool applyWithoutAsking) {
   for (const QString& table : tables) {
     try {
       if (!Exists(tablePath_ + table + ".DBF")) {
-        if (ask(FormatText("Tabel %s niet aanwezig, aanmaken?", {table}))) {
-          Status << FormatText("Tabel %s niet aanwezig, wordt aangemaakt", {table});
+        if (ask(FormatText(Tr("Tabel %s niet aanwezig, aanmaken?"), {table}))) {
+          Status << FormatText(Tr("Tabel %s niet aanwezig, wordt aangemaakt"), {table});
           if (!CreateTable(table)) result = false;
         }
         // A table that is still missing has nothing to compare or to index.
@@ -398,8 +402,8 @@ bool TvrtMetaDataset::UpdateDatabase(bool applyWithoutAsking) {
 
       vrt_.Messages.clear();
       if (CompareStructure(table)) {
-        if (ask(withDifferences(FormatText("Tabel %s gewijzigd, aanpassen?", {table})))) {
-          Status << FormatText("Tabelstructuur %s gewijzigd, wordt aangepast", {table});
+        if (ask(withDifferences(FormatText(Tr("Tabel %s gewijzigd, aanpassen?"), {table})))) {
+          Status << FormatText(Tr("Tabelstructuur %s gewijzigd, wordt aangepast"), {table});
           if (!RestructureTable(table)) result = false;
         }
       }
@@ -409,8 +413,8 @@ bool TvrtMetaDataset::UpdateDatabase(bool applyWithoutAsking) {
       const bool hasTags = HasTagDefinition(table, QString());
       const bool differs = !cdxMissing && CompareTags(table);
       if ((cdxMissing && hasTags) || differs) {
-        if (ask(withDifferences(FormatText("Index op tabel %s opnieuw aanmaken?", {table})))) {
-          Status << FormatText("Index op tabel %s wordt opnieuw aangemaakt", {table});
+        if (ask(withDifferences(FormatText(Tr("Index op tabel %s opnieuw aanmaken?"), {table})))) {
+          Status << FormatText(Tr("Index op tabel %s wordt opnieuw aangemaakt"), {table});
           if (!ReindexTable(table)) result = false;
         }
       }
@@ -444,7 +448,7 @@ bool TvrtMetaDataset::CompareStructure(const QString& table) {
     if (actual.contains(name + "=" + spec)) continue;
     if (!actualSpec.contains(name)) {
       if (TVrtDbfDataSet::IsValidFieldType(spec)) {
-        vrt_.Messages << FormatText("Veld ontbreekt in tabel %s: %s", {table, name});
+        vrt_.Messages << FormatText(Tr("Veld ontbreekt in tabel %s: %s"), {table, name});
         differs = true;
       }
       continue;
@@ -453,17 +457,17 @@ bool TvrtMetaDataset::CompareStructure(const QString& table) {
     const QStringList d = spec.split(';');
     const QString aType = a.value(0), dType = d.value(0);
     if (aType != dType) {
-      vrt_.Messages << FormatText("FieldType gewijzigd in tabel %s, %s: %s->%s",
+      vrt_.Messages << FormatText(Tr("FieldType gewijzigd in tabel %s, %s: %s->%s"),
                                   {table, name, aType, dType});
       differs = true;
     }
     if (TVrtDbfDataSet::TypeHasLength(aType) && a.value(1) != d.value(1)) {
-      vrt_.Messages << FormatText("FieldLen gewijzigd in tabel %s, %s: %s->%s",
+      vrt_.Messages << FormatText(Tr("FieldLen gewijzigd in tabel %s, %s: %s->%s"),
                                   {table, name, a.value(1), d.value(1)});
       differs = true;
     }
     if (TVrtDbfDataSet::TypeHasDecimals(aType) && a.value(2) != d.value(2)) {
-      vrt_.Messages << FormatText("FieldDec gewijzigd in tabel %s, %s: %s->%s",
+      vrt_.Messages << FormatText(Tr("FieldDec gewijzigd in tabel %s, %s: %s->%s"),
                                   {table, name, a.value(2), d.value(2)});
       differs = true;
     }
@@ -471,9 +475,9 @@ bool TvrtMetaDataset::CompareStructure(const QString& table) {
   int extra = 0;
   for (auto it = actualSpec.cbegin(); it != actualSpec.cend(); ++it)
     if (!definedNames.contains(it.key())) ++extra;
-  if (extra == 1) vrt_.Messages << FormatText("Er staat een extra veld in tabel %s", {table});
+  if (extra == 1) vrt_.Messages << FormatText(Tr("Er staat een extra veld in tabel %s"), {table});
   if (extra > 1)
-    vrt_.Messages << FormatText("Er staan %d extra velden in tabel %s", {extra, table});
+    vrt_.Messages << FormatText(Tr("Er staan %d extra velden in tabel %s"), {extra, table});
   return differs;
 }
 
@@ -495,18 +499,19 @@ bool TvrtMetaDataset::CompareTags(const QString& table) {
     definedNames.insert(tag);
     if (actualExpr.contains(tag) && actualExpr.value(tag) == expr) continue;
     if (actualExpr.contains(tag)) {
-      vrt_.Messages << FormatText("IndexExpressie gewijzigd in tabel %s: %s=%s",
+      vrt_.Messages << FormatText(Tr("IndexExpressie gewijzigd in tabel %s: %s=%s"),
                                   {table, tag, expr});
     } else {
-      vrt_.Messages << FormatText("Nieuwe index tag in tabel %s: %s=%s", {table, tag, expr});
+      vrt_.Messages << FormatText(Tr("Nieuwe index tag in tabel %s: %s=%s"), {table, tag, expr});
     }
     differs = true;
   }
   int extra = 0;
   for (auto it = actualExpr.cbegin(); it != actualExpr.cend(); ++it)
     if (!definedNames.contains(it.key())) ++extra;
-  if (extra == 1) vrt_.Messages << FormatText("Er staat een extra tag in tabel %s", {table});
-  if (extra > 1) vrt_.Messages << FormatText("Er staan %d extra tags in tabel %s", {extra, table});
+  if (extra == 1) vrt_.Messages << FormatText(Tr("Er staat een extra tag in tabel %s"), {table});
+  if (extra > 1)
+    vrt_.Messages << FormatText(Tr("Er staan %d extra tags in tabel %s"), {extra, table});
   return differs;
 }
 
@@ -529,10 +534,10 @@ bool TvrtMetaDataset::CreateTable(const QString& table) {
     });
     if (!any)
       throw EMetaDefNotFound(
-          FormatText("Tabeldefinitie [%s] niet gevonden in meta-tabel", {table}));
+          FormatText(Tr("Tabeldefinitie [%s] niet gevonden in meta-tabel"), {table}));
     if (!missing.isEmpty())
-      throw EMetaDefNotFound(
-          FormatText("Fatale fout: Geen parameterspecificaties bij veld: %s.%s", {table, missing}));
+      throw EMetaDefNotFound(FormatText(
+          Tr("Fatale fout: Geen parameterspecificaties bij veld: %s.%s"), {table, missing}));
     const bool ok = vrt_.CreateTable(tablePath_, table, lines);
     CopyMessagesSince(before);
     return ok;
@@ -547,7 +552,8 @@ bool TvrtMetaDataset::RestructureTable(const QString& table) {
   TStateSaver state(*this);
   if (!MemoPresent()) return false;
   if (!HasTableDefinition(table))
-    throw EMetaDefNotFound(FormatText("Tabeldefinitie [%s] niet gevonden in meta-tabel", {table}));
+    throw EMetaDefNotFound(
+        FormatText(Tr("Tabeldefinitie [%s] niet gevonden in meta-tabel"), {table}));
 
   const QString dbf = DataFile(table, ".DBF");
   const QString stem = tablePath_ + table + "~" + FormatMoment("yyyymmdd_hhnnss", Now());
@@ -564,25 +570,25 @@ bool TvrtMetaDataset::RestructureTable(const QString& table) {
   vrt_.Close();
   if (!vrt_.RenameTable(dbf, backup)) {
     CopyMessagesSince(before);
-    Status << FormatText("Fout tijdens renamen bestand %s naar %s!", {dbf, backup});
+    Status << FormatText(Tr("Fout tijdens renamen bestand %s naar %s!"), {dbf, backup});
     return false;
   }
 
   bool failed = false;
   if (!CreateTable(table)) {
-    Status << FormatText("Fout tijdens aanmaken nieuwe tabel voor %s", {table});
+    Status << FormatText(Tr("Fout tijdens aanmaken nieuwe tabel voor %s"), {table});
     failed = true;
   } else {
     before = int(vrt_.Messages.size());
     if (!vrt_.CopyTable(backup, DataFile(table, ".DBF"))) {
       CopyMessagesSince(before);
-      Status << FormatText("Fout tijdens kopieren van gegevens van tabel %s", {table});
+      Status << FormatText(Tr("Fout tijdens kopieren van gegevens van tabel %s"), {table});
       failed = true;
     }
   }
   if (!failed) return true;
 
-  Status << "Oude tabel wordt teruggezet";
+  Status << Tr("Oude tabel wordt teruggezet");
   vrt_.Close();
   // The new table's files go first: the old table comes back under its own name and
   // nothing of the new one is left beside it.
@@ -593,7 +599,7 @@ bool TvrtMetaDataset::RestructureTable(const QString& table) {
   before = int(vrt_.Messages.size());
   if (!vrt_.RenameTable(backup, dbf)) {
     CopyMessagesSince(before);
-    Status << FormatText("Fout tijdens terugzetten van tabel \"%s\"->\"%s\"", {backup, dbf});
+    Status << FormatText(Tr("Fout tijdens terugzetten van tabel \"%s\"->\"%s\""), {backup, dbf});
   }
   return false;
 }
@@ -604,7 +610,8 @@ bool TvrtMetaDataset::ReindexTable(const QString& table) {
   QStringList tags;
   TagDefinitions(table, tags);
   if (tags.isEmpty())
-    throw EMetaDefNotFound(FormatText("Indexdefinitie [%s] niet gevonden in meta-tabel", {table}));
+    throw EMetaDefNotFound(
+        FormatText(Tr("Indexdefinitie [%s] niet gevonden in meta-tabel"), {table}));
   for (QString& line : tags) line = LinePart(line, 0).trimmed() + "=" + LinePart(line, 1).trimmed();
   const int before = int(vrt_.Messages.size());
   vrt_.Close();
@@ -670,8 +677,9 @@ bool TvrtMetaDataset::ReindexMeta() {
   try {
     Open();
   } catch (const std::exception&) {
-    Status << FormatText("Fout bij herindexeren metatabel; %s kan niet exclusief worden geopend",
-                         {MetaFilePath()});
+    Status << FormatText(
+        Tr("Fout bij herindexeren metatabel; %s kan niet exclusief worden geopend"),
+        {MetaFilePath()});
     SetExclusive(false);
     try {
       if (Exists(cdx)) SetIndexFiles({FindExistingFile(cdx)});
@@ -716,14 +724,14 @@ bool TvrtMetaDataset::PackMetaTable() {
   try {
     Open();
   } catch (const std::exception&) {
-    Status << "PackMetaTable: Metatabel kan niet exclusief worden geopend";
+    Status << Tr("PackMetaTable: Metatabel kan niet exclusief worden geopend");
     ok = false;
   }
   if (ok) {
     try {
       Pack();
     } catch (const std::exception& e) {
-      Status << "PackMetaTable: Fout tijdens packen";
+      Status << Tr("PackMetaTable: Fout tijdens packen");
       Status << ErrorText(e);
       ok = false;
     }
@@ -767,9 +775,10 @@ bool TvrtMetaDataset::ImportTableToMeta(const QString& file, const QString& rema
   const QString table = info.completeBaseName().toUpper();
 
   if (HasTableDefinition(table)) {
-    const TDialogAnswer answer = AskYesNoAlways(
-        "Tabel bestaat al", FormatText("De tabel %s komt al voor in de metatabel", {table}) +
-                                "\n\nWilt u de bestaande informatie overschrijven?");
+    const TDialogAnswer answer =
+        AskYesNoAlways(Tr("Tabel bestaat al"),
+                       FormatText(Tr("De tabel %s komt al voor in de metatabel"), {table}) +
+                           Tr("\n\nWilt u de bestaande informatie overschrijven?"));
     if (answer != TDialogAnswer::Yes && answer != TDialogAnswer::Always) return false;
     if (!DeleteTableFromMeta(table)) return false;
   }
@@ -777,7 +786,8 @@ bool TvrtMetaDataset::ImportTableToMeta(const QString& file, const QString& rema
   QStringList fields;
   vrt_.GetFieldList(info.path(), info.fileName(), fields);
   if (fields.isEmpty()) {
-    Status << FormatText("ImportTableToMeta: De tabel \"%s\" bevat geen veldinformatie", {table});
+    Status << FormatText(Tr("ImportTableToMeta: De tabel \"%s\" bevat geen veldinformatie"),
+                         {table});
     return false;
   }
   if (!EnsureOpen()) return false;
@@ -791,7 +801,7 @@ bool TvrtMetaDataset::ImportTableToMeta(const QString& file, const QString& rema
       AppendRow(table, "FLD", name, LinePart(line, 1), name);
     }
   } catch (const std::exception& e) {
-    Status << "ImportTableToMeta: Fout tijdens aanmaken van records in meta-tabel";
+    Status << Tr("ImportTableToMeta: Fout tijdens aanmaken van records in meta-tabel");
     Status << ErrorText(e);
     return false;
   }
@@ -806,7 +816,7 @@ bool TvrtMetaDataset::ImportTableToMeta(const QString& file, const QString& rema
       AppendRow(table, "TAG", tag, LinePart(line, 1), tag);
     }
   } catch (const std::exception& e) {
-    Status << "ImportTableToMeta: Fout tijdens aanmaken van tag-records in meta-tabel";
+    Status << Tr("ImportTableToMeta: Fout tijdens aanmaken van tag-records in meta-tabel");
     Status << ErrorText(e);
     return false;
   }

@@ -134,10 +134,10 @@ class TdlgVrtYesNoPlus : public QDialog {
       const char* caption;
       TDialogAnswer answer;
       int left;
-    } buttons[] = {{"&Ja", TDialogAnswer::Yes, 16},
-                   {"&Nee", TDialogAnswer::No, 96},
-                   {"&Altijd Ja", TDialogAnswer::Always, 176},
-                   {"Altijd N&ee", TDialogAnswer::Never, 256}};
+    } buttons[] = {{QT_TRANSLATE_NOOP("TDialogService", "&Ja"), TDialogAnswer::Yes, 16},
+                   {QT_TRANSLATE_NOOP("TDialogService", "&Nee"), TDialogAnswer::No, 96},
+                   {QT_TRANSLATE_NOOP("TDialogService", "&Altijd Ja"), TDialogAnswer::Always, 176},
+                   {QT_TRANSLATE_NOOP("TDialogService", "Altijd N&ee"), TDialogAnswer::Never, 256}};
     for (const auto& b : buttons) {
       auto* button = new QPushButton(Tr(b.caption), this);
       button->setGeometry(b.left, 152, 75, 25);

@@ -236,16 +236,22 @@ bool TActieRec::PutActieRec(TDbfDataSet& table, bool showError) {
     const char* different;  // message when it differs
   };
   const TCheck checks[] = {
-      {"MEDEWERKER", TdmDBase::IdText(ItemId(Medewerker)), "fout tijdens wegschrijven medewerker ",
-       "fout tijdens wegschrijven medewerker "},
-      {"KLANT", TdmDBase::IdText(ItemId(Klant)), "fout tijdens wegschrijven: klant is leeg ",
-       "fout tijdens wegschrijven klant "},
-      {"ACTIVITEIT", TdmDBase::IdText(ItemId(Activiteit)), "fout tijdens wegschrijven activiteit ",
-       "fout tijdens wegschrijven activiteit "},
-      {"PRODUCT", TdmDBase::IdText(ItemId(Product)), "fout tijdens wegschrijven: product is leeg ",
-       "fout tijdens wegschrijven product "},
-      {"START", start.trimmed(), nullptr, "fout tijdens wegschrijven start "},
-      {"STOP", stop.trimmed(), nullptr, "fout tijdens wegschrijven stop "},
+      {"MEDEWERKER", TdmDBase::IdText(ItemId(Medewerker)),
+       QT_TRANSLATE_NOOP("TActieRec", "fout tijdens wegschrijven medewerker "),
+       QT_TRANSLATE_NOOP("TActieRec", "fout tijdens wegschrijven medewerker ")},
+      {"KLANT", TdmDBase::IdText(ItemId(Klant)),
+       QT_TRANSLATE_NOOP("TActieRec", "fout tijdens wegschrijven: klant is leeg "),
+       QT_TRANSLATE_NOOP("TActieRec", "fout tijdens wegschrijven klant ")},
+      {"ACTIVITEIT", TdmDBase::IdText(ItemId(Activiteit)),
+       QT_TRANSLATE_NOOP("TActieRec", "fout tijdens wegschrijven activiteit "),
+       QT_TRANSLATE_NOOP("TActieRec", "fout tijdens wegschrijven activiteit ")},
+      {"PRODUCT", TdmDBase::IdText(ItemId(Product)),
+       QT_TRANSLATE_NOOP("TActieRec", "fout tijdens wegschrijven: product is leeg "),
+       QT_TRANSLATE_NOOP("TActieRec", "fout tijdens wegschrijven product ")},
+      {"START", start.trimmed(), nullptr,
+       QT_TRANSLATE_NOOP("TActieRec", "fout tijdens wegschrijven start ")},
+      {"STOP", stop.trimmed(), nullptr,
+       QT_TRANSLATE_NOOP("TActieRec", "fout tijdens wegschrijven stop ")},
   };
   const bool onRow = !table.IsEmpty() && table.RecNo() == RecNr;
   for (const TCheck& c : checks) {
@@ -375,7 +381,7 @@ int TActieRec::StoredOverlap(TDbfDataSet& table, double from, double to) const {
 bool TActieRec::AskDeleteConflict() const {
   const QString description = Afkorting(Klant) + "/" + Afkorting(Activiteit) + "/" +
                               Afkorting(Product) + ": " + DateText(Start) + " " +
-                              TimeOfDayText(Start) + "-" + TimeOfDayText(Stop) + " medew. " +
+                              TimeOfDayText(Start) + "-" + TimeOfDayText(Stop) + Tr(" medew. ") +
                               Naam(Medewerker);
   const QString question = SafeFormat(Tr("Conflict: overlappende perioden %s %s %s Wissen?"),
                                       {QString("\n"), description, QString("\n")});

@@ -1,5 +1,6 @@
 #include "util/pathcontext.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -86,10 +87,14 @@ bool LookupPaths() {
   bool keepRunning = true;
   if (!FolderExists(c.DataFolder)) {
     const QString folder = StripBackslash(c.DataFolder);
-    if (Dialogs().Question(ProgramTitle(), QString("%1 bestaat niet, aanmaken?").arg(folder),
-                           true)) {
+    if (Dialogs().Question(
+            ProgramTitle(),
+            QCoreApplication::translate("PathContext", "%1 bestaat niet, aanmaken?").arg(folder),
+            true)) {
       if (!QDir().mkpath(folder)) {
-        Dialogs().Warning(ProgramTitle(), QString("Kan map %1 niet aanmaken").arg(folder));
+        Dialogs().Warning(
+            ProgramTitle(),
+            QCoreApplication::translate("PathContext", "Kan map %1 niet aanmaken").arg(folder));
         keepRunning = false;
       }
     } else {

@@ -13,7 +13,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <QtEndian>
+#include <algorithm>
 
 #include "platform/dialogservice.h"
 #include "platform/inifile.h"
@@ -94,6 +96,49 @@ TEST(LanguageFile, SettingsRecordBytesAndRoundTrip) {
   EXPECT_FALSE(back.HasExtra);
   // A record cut in its names is refused.
   EXPECT_FALSE(hb::ParseSettingsRecord(expected.left(expected.size() - 3), back));
+}
+
+// The English file the build wrote beside the program: listed, loaded, and carrying every
+// finished translation of translations/hourbook_en.ts (so it is not older than that file).
+TEST(LanguageFile, BuiltEnglishFileLoadsWithEveryTranslationOfTheSources) {
+  const QString program = hbtest::BinaryPath("hblite");
+  hb::TKLocUtils loc(program);
+  const hb::TDLLInfoList list = loc.ListLanguages();
+  const auto english = std::find_if(list.begin(), list.end(), [](const hb::TDLLInfoItem& item) {
+    return item.File.endsWith("/hblite.EN");
+  });
+  ASSERT_NE(english, list.end()) << "build the hblanguage target first";
+  EXPECT_EQ(english->Name, "English");
+  EXPECT_EQ(english->Locale, 0x0409);
+  EXPECT_EQ(english->Version, hb::kLanguageVersion);
+  ASSERT_NO_THROW(loc.LoadLanguage(english->File, true));
+
+  QFile ts(QStringLiteral(HB_SOURCE_DIR) + "/translations/hourbook_en.ts");
+  ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&ts);
+  QString context, source;
+  int checked = 0;
+  QStringList wrong;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == u"name") {
+      context = xml.readElementText();
+    } else if (xml.name() == u"source") {
+      source = xml.readElementText();
+    } else if (xml.name() == u"translation") {
+      const bool finished = xml.attributes().value("type").isEmpty();
+      const QString expected = xml.readElementText();
+      if (!finished) continue;
+      ++checked;
+      const QString got =
+          QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData());
+      if (got != expected) wrong << "[" + context + "] " + source + " -> " + got;
+    }
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_GT(checked, 0);
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.mid(0, 10).join("\n").toStdString();
+  loc.UseBuiltIn();
 }
 
 TEST_F(LocalizerTest, LoadedFileTranslatesUntilTheBuiltInLanguageIsBack) {
@@ -355,6 +400,29 @@ TEST(LanguageStart, TwoLetterCodeFindsAThreeLetterFile) {
   EXPECT_EQ(hb::TIniFile(dir.filePath("pers.ini")).ReadString("Options", "Language"), "DE");
   EXPECT_TRUE(dialogs.Texts().isEmpty());
   loc.UseBuiltIn();
+}
+
+}  // namespace
+
+namespace {
+
+// The pending restart starts the program once, with the arguments of this start and
+// "/RESTART"; afterwards nothing is pending.
+TEST(LanguageRestart, PendingRestartStartsTheProgramOnceWithRestart) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath("started");
+  // sh -c script arg0 arg1...: the script writes its arguments to the file.
+  hb::RequestLanguageRestart("/bin/sh",
+                             {"-c", "printf '%s|' \"$0\" \"$@\" > '" + out + "'", "/USER=jan"});
+  EXPECT_TRUE(hb::StartPendingRestart());
+  EXPECT_FALSE(hb::LanguageRestartRequested());
+  for (int i = 0; i < 200 && hbtest::ReadFile(out).isEmpty(); ++i) QTest::qWait(10);
+  EXPECT_EQ(hbtest::ReadFile(out), "/USER=jan|/RESTART|");
+  // Nothing pending: nothing is started.
+  QFile::remove(out);
+  EXPECT_TRUE(hb::StartPendingRestart());
+  QTest::qWait(100);
+  EXPECT_FALSE(QFile::exists(out));
 }
 
 }  // namespace

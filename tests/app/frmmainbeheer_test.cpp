@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "app/frmmain.h"
+#include "app/mainwindowfixture.h"
 #include "app/frmproject.h"
 #include "controls/planbox.h"
 #include "data/autorisatie.h"
@@ -80,43 +81,14 @@ void ClickItem(QListWidget* list, const QString& text, bool twice = false) {
   if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, pos);
 }
 
-class MainBeheerTest : public ::testing::Test {
+class MainBeheerTest : public hbtest::TMainWindowFixture {
  protected:
-  void SetUp() override {
-    hb::ResetApplicationTermination();
-    hb::UsePersonalIni();
-    prefs = std::make_unique<hb::TPersInstellingen>();
-    prefs->Load();
-    hb::MainObj().Init();
-    ASSERT_EQ(hbtest::FirstStart(dm, vrt), "");
-    instance = std::make_unique<hb::TSingleInstance>(
-        QString("hbbeheer%1").arg(QCoreApplication::applicationPid()));
-    frm = std::make_unique<hb::TfrmMain>(*instance, *prefs, hb::ParseCommandLine({}), "TEST");
-    frm->resize(900, 700);
-    frm->show();
-    for (int i = 0; i < 200 && !frm->Activated(); ++i) QTest::qWait(10);
-    ASSERT_TRUE(frm->Activated());
-  }
-  void TearDown() override {
-    frm.reset();
-    dm.reset();
-    hb::ResetApplicationTermination();
-  }
-
   QStringList ComboTexts(QComboBox* box) {
     QStringList texts;
     for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
     return texts;
   }
 
-  hbtest::TWinDir windir;
-  hbtest::TProgramFolder folder{"[Paths]\r\nData=data\\\r\n"};
-  hb::TVrtDbfDataSet vrt;
-  hb::TScriptedDialogs dialogs;
-  std::unique_ptr<hb::TPersInstellingen> prefs;
-  std::unique_ptr<hb::TdmDBase> dm;
-  std::unique_ptr<hb::TSingleInstance> instance;
-  std::unique_ptr<hb::TfrmMain> frm;
 };
 
 TEST_F(MainBeheerTest, OnlyAdministratorsGetMasterDataMaintenanceAndSettings) {

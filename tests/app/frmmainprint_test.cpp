@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "app/frmmain.h"
+#include "app/mainwindowfixture.h"
 #include "data/datafixture.h"
 #include "data/dmdbase.h"
 #include "data/stamlists.h"
@@ -59,29 +60,8 @@ void WhenModal(std::function<void(T*)> steps, std::function<bool(T*)> ready = {}
   timer->start();
 }
 
-class MainPrintTest : public ::testing::Test {
+class MainPrintTest : public hbtest::TMainWindowFixture {
  protected:
-  void SetUp() override {
-    hb::ResetApplicationTermination();
-    hb::UsePersonalIni();
-    prefs = std::make_unique<hb::TPersInstellingen>();
-    prefs->Load();
-    hb::MainObj().Init();
-    ASSERT_EQ(hbtest::FirstStart(dm, vrt), "");
-    instance = std::make_unique<hb::TSingleInstance>(
-        QString("hbprint%1").arg(QCoreApplication::applicationPid()));
-    frm = std::make_unique<hb::TfrmMain>(*instance, *prefs, hb::ParseCommandLine({}), "TEST");
-    frm->resize(900, 700);
-    frm->show();
-    for (int i = 0; i < 200 && !frm->Activated(); ++i) QTest::qWait(10);
-    ASSERT_TRUE(frm->Activated());
-  }
-  void TearDown() override {
-    frm.reset();
-    dm.reset();
-    hb::ResetApplicationTermination();
-  }
-
   void AddRow(double start, double stop, const QString& werkz) {
     hb::TDbfDataSet& uren = dm->tblUren;
     uren.Append();
@@ -96,15 +76,7 @@ class MainPrintTest : public ::testing::Test {
     uren.Post();
   }
 
-  hbtest::TWinDir windir;
-  hbtest::TProgramFolder folder{"[Paths]\r\nData=data\\\r\n"};
-  hb::TVrtDbfDataSet vrt;
-  hb::TScriptedDialogs dialogs;
-  std::unique_ptr<hb::TPersInstellingen> prefs;
-  std::unique_ptr<hb::TdmDBase> dm;
   hb::TdmPrintTable work;
-  std::unique_ptr<hb::TSingleInstance> instance;
-  std::unique_ptr<hb::TfrmMain> frm;
 };
 
 TEST_F(MainPrintTest, CtrlPRunsTheReportToTheScreenAndThePreviewSavesAPdf) {

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "app/frmmain.h"
+#include "app/mainwindowfixture.h"
 #include "data/datafixture.h"
 #include "data/dmdbase.h"
 #include "data/expfuncs.h"
@@ -56,40 +57,16 @@ QString PdfText(const QString& file) {
   return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
-class MainReportsTest : public ::testing::Test {
+class MainReportsTest : public hbtest::TMainWindowFixture {
  protected:
+  void BeforeStart() override { hb::RegisterProgramFunctions(); }
   void SetUp() override {
-    hb::ResetApplicationTermination();
-    hb::UsePersonalIni();
-    prefs = std::make_unique<hb::TPersInstellingen>();
-    prefs->Load();
-    hb::MainObj().Init();
-    hb::RegisterProgramFunctions();
-    ASSERT_EQ(hbtest::FirstStart(dm, vrt), "");
-    instance = std::make_unique<hb::TSingleInstance>(
-        QString("hbrapport%1").arg(QCoreApplication::applicationPid()));
-    frm = std::make_unique<hb::TfrmMain>(*instance, *prefs, hb::ParseCommandLine({}), "TEST");
-    frm->resize(900, 700);
-    frm->show();
-    for (int i = 0; i < 200 && !frm->Activated(); ++i) QTest::qWait(10);
-    ASSERT_TRUE(frm->Activated());
+    TMainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     dialogs.Clear();
   }
-  void TearDown() override {
-    frm.reset();
-    dm.reset();
-    hb::ResetApplicationTermination();
-  }
 
-  hbtest::TWinDir windir;
-  hbtest::TProgramFolder folder{"[Paths]\r\nData=data\\\r\n"};
-  hb::TVrtDbfDataSet vrt;
-  hb::TScriptedDialogs dialogs;
-  std::unique_ptr<hb::TPersInstellingen> prefs;
-  std::unique_ptr<hb::TdmDBase> dm;
   hb::TdmPrintTable work;
-  std::unique_ptr<hb::TSingleInstance> instance;
-  std::unique_ptr<hb::TfrmMain> frm;
   QTemporaryDir out;
 };
 

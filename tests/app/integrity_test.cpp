@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "app/frmmain.h"
+#include "app/mainwindowfixture.h"
 #include "app/frmproject.h"
 #include "controls/planbox.h"
 #include "data/autorisatie.h"
@@ -47,30 +48,16 @@ const QDate kMonday(2005, 3, 14);  // week 11 of 2005
 // login employee TEST is 13 and may book on all sample items.
 constexpr qint64 kTest = 13;
 
-class Integrity : public ::testing::Test {
+class Integrity : public hbtest::TMainWindowFixture {
  protected:
   void SetUp() override {
-    hb::ResetApplicationTermination();
-    hb::UsePersonalIni();
-    prefs = std::make_unique<hb::TPersInstellingen>();
-    prefs->Load();
-    hb::MainObj().Init();
-    ASSERT_EQ(hbtest::FirstStart(dm, vrt), "");
-    instance = std::make_unique<hb::TSingleInstance>(
-        QString("hbinteg%1").arg(QCoreApplication::applicationPid()));
-    frm = std::make_unique<hb::TfrmMain>(*instance, *prefs, hb::ParseCommandLine({}), "TEST");
-    frm->resize(900, 700);
-    frm->show();
-    for (int i = 0; i < 200 && !frm->Activated(); ++i) QTest::qWait(10);
-    ASSERT_TRUE(frm->Activated());
+    TMainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     frm->SetCalendarDate(kMonday);
   }
   void TearDown() override {
     hb::OsFileFaults().Reset();
-    frm.reset();
-    dm.reset();
-    hb::SetNowClock(nullptr);
-    hb::ResetApplicationTermination();
+    TMainWindowFixture::TearDown();
   }
 
   hb::TXPlanbox* Pb() { return frm->Planner(); }
@@ -155,14 +142,6 @@ class Integrity : public ::testing::Test {
     }
   }
 
-  hbtest::TWinDir windir;
-  hbtest::TProgramFolder folder{"[Paths]\r\nData=data\\\r\n"};
-  hb::TVrtDbfDataSet vrt;
-  hb::TScriptedDialogs dialogs;
-  std::unique_ptr<hb::TPersInstellingen> prefs;
-  std::unique_ptr<hb::TdmDBase> dm;
-  std::unique_ptr<hb::TSingleInstance> instance;
-  std::unique_ptr<hb::TfrmMain> frm;
   bool stayedOpen = false;
 };
 

@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "app/frmmain.h"
+#include "app/mainwindowfixture.h"
 #include "app/frmproject.h"
 #include "app/mainlogic.h"
 #include "controls/planbox.h"
@@ -189,31 +190,21 @@ TEST(ProgramSettingsKeys, EveryControlWritesWhatTheProgramsReadersExpect) {
 
 // --- through the main window ---------------------------------------------------------------
 
-class ProgramSettingsMainTest : public ::testing::Test {
+class ProgramSettingsMainTest : public hbtest::TMainWindowFixture {
  protected:
+  // Every item bookable without authorisations, so that the entry dialog offers them all.
+  ProgramSettingsMainTest()
+      : TMainWindowFixture({1000, 700},
+                           "[Paths]\r\nData=data\\\r\n[Autorisaties]\r\nK=0\r\nA=0\r\nP=0\r\n") {}
+  void BeforeStart() override { hb::LoadFlexFields(); }
   void SetUp() override {
-    hb::ResetApplicationTermination();
-    hb::UsePersonalIni();
-    hb::LoadFlexFields();
-    prefs = std::make_unique<hb::TPersInstellingen>();
-    prefs->Load();
-    hb::MainObj().Init();
-    ASSERT_EQ(hbtest::FirstStart(dm, vrt), "");
-    instance = std::make_unique<hb::TSingleInstance>(
-        QString("hbsettings%1").arg(QCoreApplication::applicationPid()));
-    frm = std::make_unique<hb::TfrmMain>(*instance, *prefs, hb::ParseCommandLine({}), "TEST");
-    frm->resize(1000, 700);
-    frm->show();
-    for (int i = 0; i < 200 && !frm->Activated(); ++i) QTest::qWait(10);
-    ASSERT_TRUE(frm->Activated());
+    TMainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     frm->SetCalendarDate(QDate(2005, 3, 14));
   }
   void TearDown() override {
-    frm.reset();
-    dm.reset();
-    hb::SetNowClock(nullptr);
-    hb::ResetApplicationTermination();
     hb::FlexFields() = hb::TFlexFieldList();
+    TMainWindowFixture::TearDown();
   }
 
   // Runs steps on the settings window once it is up (modal), then closes it with "&Sluiten".
@@ -237,16 +228,6 @@ class ProgramSettingsMainTest : public ::testing::Test {
     return row;
   }
 
-  hbtest::TWinDir windir;
-  // Every item bookable without authorisations, so that the entry dialog offers them all.
-  hbtest::TProgramFolder folder{
-      "[Paths]\r\nData=data\\\r\n[Autorisaties]\r\nK=0\r\nA=0\r\nP=0\r\n"};
-  hb::TVrtDbfDataSet vrt;
-  hb::TScriptedDialogs dialogs;
-  std::unique_ptr<hb::TPersInstellingen> prefs;
-  std::unique_ptr<hb::TdmDBase> dm;
-  std::unique_ptr<hb::TSingleInstance> instance;
-  std::unique_ptr<hb::TfrmMain> frm;
 };
 
 TEST_F(ProgramSettingsMainTest, FieldSwitchedOffLeavesEntryDialogAndListView) {

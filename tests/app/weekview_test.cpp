@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 
 #include "app/frmmain.h"
+#include "app/mainwindowfixture.h"
 #include "app/frmproject.h"
 #include "app/mainlogic.h"
 #include "controls/planbox.h"
@@ -48,29 +49,12 @@ using hb::TXRect;
 
 const QDate kMonday(2005, 3, 14);  // week 11 of 2005, a year of 52 weeks
 
-class WeekViewTest : public ::testing::Test {
+class WeekViewTest : public hbtest::TMainWindowFixture {
  protected:
   void SetUp() override {
-    hb::ResetApplicationTermination();
-    hb::UsePersonalIni();
-    prefs = std::make_unique<hb::TPersInstellingen>();
-    prefs->Load();
-    hb::MainObj().Init();
-    ASSERT_EQ(hbtest::FirstStart(dm, vrt), "");
-    instance = std::make_unique<hb::TSingleInstance>(
-        QString("hbweek%1").arg(QCoreApplication::applicationPid()));
-    frm = std::make_unique<hb::TfrmMain>(*instance, *prefs, hb::ParseCommandLine({}), "TEST");
-    frm->resize(900, 700);
-    frm->show();
-    for (int i = 0; i < 200 && !frm->Activated(); ++i) QTest::qWait(10);
-    ASSERT_TRUE(frm->Activated());
+    TMainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     frm->SetCalendarDate(kMonday);
-  }
-  void TearDown() override {
-    frm.reset();
-    dm.reset();
-    hb::SetNowClock(nullptr);
-    hb::ResetApplicationTermination();
   }
 
   hb::TXPlanbox* Pb() { return frm->Planner(); }
@@ -113,14 +97,6 @@ class WeekViewTest : public ::testing::Test {
   // "date start-stop werkz" of the live rows of URUREN.DBF, read by an independent reader.
   QStringList StoredPeriods() { return hbtest::StoredPeriods(folder.Data("URUREN.DBF"), false); }
 
-  hbtest::TWinDir windir;
-  hbtest::TProgramFolder folder{"[Paths]\r\nData=data\\\r\n"};
-  hb::TVrtDbfDataSet vrt;
-  hb::TScriptedDialogs dialogs;
-  std::unique_ptr<hb::TPersInstellingen> prefs;
-  std::unique_ptr<hb::TdmDBase> dm;
-  std::unique_ptr<hb::TSingleInstance> instance;
-  std::unique_ptr<hb::TfrmMain> frm;
   int shownDialogs = 0;
 };
 

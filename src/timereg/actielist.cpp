@@ -130,8 +130,11 @@ void TActieList::GetActieList(TDbfDataSet& table, const TStamObj& employee, doub
         qint64 lastStart = fromSec;
         while (!table.Eof()) {
           if (!fields) fields.emplace(table);
-          const QString rowEmployee = fields->Medewerker->AsString().trimmed();
-          const qint64 start = fields->Start->AsString().trimmed().toLongLong();
+          // Read once: the record below is built from the same texts.
+          const QString employeeText = fields->Medewerker->AsString();
+          const QString startText = fields->Start->AsString();
+          const QString rowEmployee = employeeText.trimmed();
+          const qint64 start = startText.trimmed().toLongLong();
           if (rowEmployee < lastEmployee || (rowEmployee == lastEmployee && start < lastStart)) {
             // A key that no longer matches its record: the rows that follow in the index
             // cannot be trusted to end the week where they seem to.
@@ -155,7 +158,7 @@ void TActieList::GetActieList(TDbfDataSet& table, const TStamObj& employee, doub
           }
           auto record = std::make_unique<TActieRec>();
           // An invalid row has been deleted; the table stands on the row after it.
-          if (!record->GetActieRec(table, *fields)) {
+          if (!record->GetActieRec(table, *fields, employeeText, startText)) {
             fields.reset();
             continue;
           }

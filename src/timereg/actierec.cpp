@@ -135,12 +135,16 @@ bool TActieRec::GetActieRec(TDbfDataSet& table) {
 }
 
 bool TActieRec::GetActieRec(TDbfDataSet& table, const TActieFields& fields) {
+  return GetActieRec(table, fields, fields.Medewerker->AsString(), fields.Start->AsString());
+}
+
+bool TActieRec::GetActieRec(TDbfDataSet& table, const TActieFields& fields,
+                            const QString& medew, const QString& start) {
   RecNr = table.RecNo();
-  const QString medew = fields.Medewerker->AsString();
   const QString klant = fields.Klant->AsString();
   const QString activ = fields.Activiteit->AsString();
   const QString prod = fields.Product->AsString();
-  Start = StampToDateTime(fields.Start->AsString());
+  Start = StampToDateTime(start);
   Stop = StampToDateTime(fields.Stop->AsString());
   Voorlopig = fields.Status->AsString() == "V";
   Werkz = fields.Werkz->AsString().trimmed();

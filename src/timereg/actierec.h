@@ -86,6 +86,10 @@ class TActieRec {
   bool GetActieRec(TDbfDataSet& table);
   // The same with the fields found beforehand.
   bool GetActieRec(TDbfDataSet& table, const TActieFields& fields);
+  // The same with the employee and start texts of the row, as its fields gave them, already
+  // read by the caller (the week load reads them for its stop rules).
+  bool GetActieRec(TDbfDataSet& table, const TActieFields& fields, const QString& medewerker,
+                   const QString& start);
   // Writes the record as one complete row: a new one is appended with every field set, a
   // stored one rewritten; then flushed and read back for verification. A start or stop of 0
   // writes nothing (logged and shown): false. When the table is the data module's hour

@@ -13,21 +13,6 @@ namespace hb {
 
 namespace {
 
-const TFlexField& FieldOfKind(TStamType kind) {
-  switch (kind) {
-    case stKlant:
-      return FlexFldKlant();
-    case stActiviteit:
-      return FlexFldActiviteit();
-    case stProduct:
-      return FlexFldProduct();
-    case stAfdeling:
-      return FlexFldAfdeling();
-    default:
-      return FlexFldMedewerker();
-  }
-}
-
 const char* BoxName(TStamType kind) {
   switch (kind) {
     case stKlant:
@@ -106,7 +91,7 @@ QList<TStamType> TfrmAfdrukkenStamgegevens::CheckedKinds() const {
 void TfrmAfdrukkenStamgegevens::showEvent(QShowEvent* event) {
   // Fields may have been renamed or switched off since the last showing.
   for (const auto& [kind, box] : boxes_) {
-    const TFlexField& field = FieldOfKind(kind);
+    const TFlexField& field = StamReportField(kind);
     box->setChecked(false);
     box->setText(field.Caption);
     box->setVisible(field.InUse);

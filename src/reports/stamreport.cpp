@@ -81,7 +81,9 @@ QString Field(TDbfDataSet& table, const char* name) {
   return table.FieldByName(name)->AsString().trimmed();
 }
 
-const TFlexField& FieldOfKind(TStamType kind) {
+}  // namespace
+
+const TFlexField& StamReportField(TStamType kind) {
   switch (kind) {
     case stKlant:
       return FlexFldKlant();
@@ -95,8 +97,6 @@ const TFlexField& FieldOfKind(TStamType kind) {
       return FlexFldMedewerker();
   }
 }
-
-}  // namespace
 
 TStamReport& StamReport() {
   static TStamReport report;
@@ -233,7 +233,7 @@ bool PrintStamgegevens(const QList<TStamType>& kinds, bool preview) {
   for (TStamType kind : StamReportKinds()) {
     if (!kinds.contains(kind)) continue;
     report.Kind = kind;
-    report.Title = FieldOfKind(kind).CaptionNoAmp();
+    report.Title = StamReportField(kind).CaptionNoAmp();
     report.DataSet = &dm->tblStam;
     report.Preview = preview;
     if (!report.Run()) return false;

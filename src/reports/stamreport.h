@@ -26,8 +26,13 @@
 namespace hb {
 
 class TDbfDataSet;
+class TFlexField;
 struct TPageLayout;
 struct TReportDocument;
+
+// The flex field that names a master data kind (its caption titles the report and the
+// selection window's check box).
+const TFlexField& StamReportField(TStamType kind);
 
 class TStamReport {
  public:

@@ -220,6 +220,11 @@ TEST_F(QuickReportWindow, ADateChangeKeepsThePropertiesAndPrintsOnlyPagesThatExi
   QTest::keyClick(presets, Qt::Key_Home);
   EXPECT_EQ(presets->currentText(), "My hours in detail");
   EXPECT_FALSE(Texts().contains("Eigen titel"));  // loaded from the preset again
+
+  // Escape closes the window, also from the preset list.
+  ASSERT_TRUE(frm->isVisible());
+  QTest::keyClick(presets, Qt::Key_Escape);
+  EXPECT_FALSE(frm->isVisible());
 }
 
 TEST_F(QuickReportWindow, PropertiesSaveAQuickReportPresetThatHidesTheDeliveredOne) {

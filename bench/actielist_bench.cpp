@@ -51,6 +51,7 @@
 #include "util/conversions.h"
 #include "util/pathcontext.h"
 #include "benchstart.h"
+#include "benchfolder.h"
 #include "hourgen.h"
 
 namespace fs = std::filesystem;
@@ -167,27 +168,7 @@ class TDatabase {
  public:
   explicit TDatabase(int64_t records) : records_(records) {
     program_ = fs::path(Root()) / ("n" + std::to_string(records));
-    fs::create_directories(program_ / "data");
-    const QString meta = MetaFolder();
-    for (const char* ext : {".DBF", ".FPT", ".CDX"})
-      fs::copy_file(QDir(meta).filePath(QString("hblite") + ext).toStdString(),
-                    program_ / (std::string("hblite") + ext));
-    {
-      QFile ini(QString::fromStdString((program_ / "hblite.INI").string()));
-      if (!ini.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the ini");
-      ini.write("[Paths]\r\nData=data\\\r\n");
-    }
-    hb::InitPaths(QString::fromStdString((program_ / "hblite").string()));
-    {
-      hb::TScriptedDialogs dlg;
-      dlg.Queue(hb::TDialogAnswer::Always);
-      dlg.Queue(hb::TDialogAnswer::Yes);
-      dm_ = std::make_unique<hb::TdmDBase>(vrt_);
-      dm_->Start({}, "BENCH");
-      if (hb::ApplicationTerminating())
-        throw std::runtime_error("the data module did not start: " +
-                                 dlg.Texts().join(" / ").toStdString());
-    }
+    dm_ = StartProgramFolder(program_, MetaFolder(), vrt_);
     Fill();
     hb::ReloadAll();
   }
@@ -240,25 +221,11 @@ class TDatabase {
     {
       hb::TDbfHandler uren;
       uren.Open(data + "/URUREN.DBF", false, true);
-      const int fMedewerker = uren.FieldByName("MEDEWERKER"), fKlant = uren.FieldByName("KLANT"),
-                fActiviteit = uren.FieldByName("ACTIVITEIT"), fProduct = uren.FieldByName("PRODUCT"),
-                fStart = uren.FieldByName("START"), fStop = uren.FieldByName("STOP"),
-                fStatus = uren.FieldByName("STATUS"), fWerkz = uren.FieldByName("WERKZ"),
-                fAantal = uren.FieldByName("AANTAL");
+      THourWriter writer(uren);
       THourGenerator gen;
       for (int64_t n = 1; n <= records_; ++n) {
         const THour h = gen.Next();
-        uren.BlankRecord();
-        uren.WriteText(fMedewerker, h.Medewerker);
-        uren.WriteText(fKlant, h.Klant);
-        uren.WriteText(fActiviteit, h.Activiteit);
-        uren.WriteText(fProduct, h.Product);
-        uren.WriteText(fStart, h.Start);
-        uren.WriteText(fStop, h.Stop);
-        uren.WriteText(fStatus, h.Status);
-        uren.WriteText(fWerkz, h.Werkz);
-        uren.WriteNumber(fAantal, h.Aantal);
-        uren.AppendRecord();
+        writer.Append(h);
 
         const std::string* texts[] = {&h.Medewerker, &h.Klant, &h.Activiteit, &h.Product,
                                       &h.Start,      &h.Stop,  &h.Status,     &h.Werkz};

@@ -57,6 +57,7 @@
 #include "util/calendarfuncs.h"
 #include "util/conversions.h"
 #include "util/pathcontext.h"
+#include "benchfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -108,27 +109,7 @@ class TDatabase {
  public:
   explicit TDatabase(int64_t records) : records_(records) {
     program_ = fs::path(Root()) / ("n" + std::to_string(records));
-    fs::create_directories(program_ / "data");
-    const QString meta = MetaFolder();
-    for (const char* ext : {".DBF", ".FPT", ".CDX"})
-      fs::copy_file(QDir(meta).filePath(QString("hblite") + ext).toStdString(),
-                    program_ / (std::string("hblite") + ext));
-    {
-      QFile ini(QString::fromStdString((program_ / "hblite.INI").string()));
-      if (!ini.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the ini");
-      ini.write("[Paths]\r\nData=data\\\r\n");
-    }
-    hb::InitPaths(QString::fromStdString((program_ / "hblite").string()));
-    {
-      hb::TScriptedDialogs dlg;
-      dlg.Queue(hb::TDialogAnswer::Always);
-      dlg.Queue(hb::TDialogAnswer::Yes);
-      dm_ = std::make_unique<hb::TdmDBase>(vrt_);
-      dm_->Start({}, "BENCH");
-      if (hb::ApplicationTerminating())
-        throw std::runtime_error("the data module did not start: " +
-                                 dlg.Texts().join(" / ").toStdString());
-    }
+    dm_ = hbbench::StartProgramFolder(program_, MetaFolder(), vrt_);
     Fill();
     hb::ReloadAll();
     hb::LoadFlexFields();

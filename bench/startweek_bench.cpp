@@ -52,6 +52,7 @@
 #include "data/termination.h"
 #include "data/vrtdbfdataset.h"
 #include "dbf/dbfhandler.h"
+#include "benchfolder.h"
 #include "hourgen.h"
 #include "platform/dialogservice.h"
 #include "platform/inifile.h"
@@ -212,25 +213,11 @@ int BuildFolder(const fs::path& program, const fs::path& windir, int64_t records
   {
     hb::TDbfHandler uren;
     uren.Open(data + "/URUREN.DBF", false, true);
-    const int fMedewerker = uren.FieldByName("MEDEWERKER"), fKlant = uren.FieldByName("KLANT"),
-              fActiviteit = uren.FieldByName("ACTIVITEIT"), fProduct = uren.FieldByName("PRODUCT"),
-              fStart = uren.FieldByName("START"), fStop = uren.FieldByName("STOP"),
-              fStatus = uren.FieldByName("STATUS"), fWerkz = uren.FieldByName("WERKZ"),
-              fAantal = uren.FieldByName("AANTAL");
+    THourWriter writer(uren);
     THourGenerator gen;
     for (int64_t n = 1; n <= records; ++n) {
       const THour h = gen.Next();
-      uren.BlankRecord();
-      uren.WriteText(fMedewerker, h.Medewerker);
-      uren.WriteText(fKlant, h.Klant);
-      uren.WriteText(fActiviteit, h.Activiteit);
-      uren.WriteText(fProduct, h.Product);
-      uren.WriteText(fStart, h.Start);
-      uren.WriteText(fStop, h.Stop);
-      uren.WriteText(fStatus, h.Status);
-      uren.WriteText(fWerkz, h.Werkz);
-      uren.WriteNumber(fAantal, h.Aantal);
-      uren.AppendRecord();
+      writer.Append(h);
     }
     uren.FlushFile();
   }

@@ -43,6 +43,12 @@ std::string StemOf(const std::string& path) {
   return LowerAscii((p.parent_path() / p.stem()).string());
 }
 
+// Every index file object of the process, for WritePendingOfAll.
+std::vector<TCdxFile*>& OpenFiles() {
+  static std::vector<TCdxFile*> files;
+  return files;
+}
+
 uint32_t RoundUp(int64_t size) {
   return static_cast<uint32_t>((size + kCdxBlock - 1) / kCdxBlock * kCdxBlock);
 }
@@ -60,6 +66,19 @@ std::string TCdxFile::TagKeyName(const std::string& name) {
 
 TCdxFile::TCdxFile(std::unique_ptr<TIndexStorage> storage, TIndexKeySource* source)
     : storage_(std::move(storage)), source_(source) {
+  TWriteJournal::SetStartHook(&TCdxFile::WritePendingOfAll);
+  OpenFiles().push_back(this);
+  try {
+    Init();
+  } catch (...) {
+    std::erase(OpenFiles(), this);
+    throw;
+  }
+}
+
+void TCdxFile::Init() {
+  // Another handle of this process on the same file stores what it keeps back first.
+  WritePendingOf(Path(), this);
   directory_ = std::make_unique<TCdxTag>(*this, std::string(), 0, true);
   int64_t size = storage_->Size();
   alloc_ = RoundUp(size);
@@ -73,10 +92,12 @@ TCdxFile::TCdxFile(std::unique_ptr<TIndexStorage> storage, TIndexKeySource* sour
 }
 
 TCdxFile::~TCdxFile() {
+  std::erase(OpenFiles(), this);
   try {
-    StorePendingCounter();
+    WritePending();
   } catch (...) {
-    // The counter only tells other handles of changes; nobody has the file open.
+    // Nothing to report to on closing; what could not be written is lost with the handle,
+    // as a changed node on the path always was. (Callers that must know flush first.)
   }
   tags_.clear();
   directory_.reset();
@@ -180,7 +201,10 @@ void TCdxFile::OpenDirectory() {
 void TCdxFile::WriteEmptyDirectory(bool truncate) {
   // A file of 512 bytes or less is overwritten by the new directory; a file with tags is
   // cut to nothing first (callers hold the whole-file lock then).
-  if (truncate) storage_->Truncate(0);
+  if (truncate) {
+    directory_.reset();  // writes what it kept back before the file is cut
+    storage_->Truncate(0);
+  }
   alloc_ = 0;
   directory_ = std::make_unique<TCdxTag>(*this, std::string(), 0, true);
   directory_->BuildEmptyDirectory();
@@ -360,10 +384,31 @@ void TCdxFile::Rename(const std::string& newPath) {
   storage_->Rename(newPath);
 }
 
-void TCdxFile::Flush() {
-  StorePendingCounter();
+void TCdxFile::WritePending() {
+  for (auto& t : tags_) {
+    t->ReleasePath();
+    t->WritePending();
+  }
   directory_->ReleasePath();
-  for (auto& t : tags_) t->ReleasePath();
+  directory_->WritePending();
+  StorePendingCounter();
+}
+
+void TCdxFile::WritePendingOfAll() {
+  for (TCdxFile* f : OpenFiles()) f->WritePending();
+}
+
+void TCdxFile::WritePendingOf(const std::string& path, const TCdxFile* except) {
+  std::error_code ec;
+  for (TCdxFile* f : OpenFiles()) {
+    if (f == except) continue;
+    if (f->Path() == path || std::filesystem::equivalent(f->Path(), path, ec))
+      f->WritePending();
+  }
+}
+
+void TCdxFile::Flush() {
+  WritePending();
   storage_->Flush();
 }
 

@@ -54,6 +54,16 @@ class TCdxFile : public TIndexFile {
   void UnlockIndex() override;
   void Flush() override;
 
+  // Writes what the tags keep back (pending nodes and headers, see cdxtag.h) and the change
+  // counter, without asking the system to flush.
+  void WritePending();
+  // WritePending for every index file open in this process: a write journal starting calls
+  // it, so that a rollback cannot take back changes made before the journal.
+  static void WritePendingOfAll();
+  // WritePending for the index files open on path (other than except): before the file is
+  // read by another way than their own handles.
+  static void WritePendingOf(const std::string& path, const TCdxFile* except = nullptr);
+
   // Raises the reason of the first tag that cannot be used (TCdxTag::Problem): such a
   // file can be read by its other tags, but not written or rebuilt.
   void CheckTagsUsable() const;
@@ -93,6 +103,7 @@ class TCdxFile : public TIndexFile {
   static std::string TagKeyName(const std::string& name);
 
  private:
+  void Init();
   void OpenDirectory();
   void WriteEmptyDirectory(bool truncate);
   void WithWholeFile(const std::function<void()>& work);

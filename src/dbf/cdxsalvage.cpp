@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "dbf/cdxfile.h"
 #include "dbf/cdxlayout.h"
 #include "dbf/dbfcommon.h"
 #include "platform/osfile.h"
@@ -101,6 +102,7 @@ class TReader {
 }  // namespace
 
 TCdxSalvage SalvageCdxTags(const std::string& path) {
+  TCdxFile::WritePendingOf(path);
   TOsFile file;
   if (!file.Open(path, TShareMode::Exclusive, false))
     RaiseDbfError(file.LastError() == TOsError::NotFound ? "File %s could not be found"

@@ -6,6 +6,7 @@
 #include "dbf/cdxfile.h"
 #include "dbf/indexerror.h"
 #include "dbf/keysort.h"
+#include "dbf/writejournal.h"
 
 namespace hb {
 namespace {
@@ -41,6 +42,7 @@ TCdxTag::TCdxTag(TCdxFile& file, std::string name, uint32_t headerOffset, bool d
 TCdxTag::~TCdxTag() {
   try {
     ReleasePath();
+    WritePending();
   } catch (...) {
     // A node that cannot be written back while the file closes is lost with the handle.
   }
@@ -69,6 +71,7 @@ void TCdxTag::WriteHeader() {
   if (!EncodeTagHeader(header_, buf))
     RaiseIndexError("Key expression too long for index file %s", {file_.Path()});
   file_.Storage().WriteAt(headerOffset_, buf, sizeof buf);
+  headerPending_ = false;
 }
 
 void TCdxTag::AddToCounter(uint32_t start) {
@@ -209,7 +212,15 @@ std::unique_ptr<TIndexNode> TCdxTag::ReadNode(uint32_t offset, int level) {
   node->Offset = offset;
   node->Level = level;
   node->Epoch = cacheEpoch_;
-  if (Caching() && cache_.Take(offset, node->Image)) return node;
+  if (Caching()) {
+    TCached item;
+    if (cache_.Take(offset, item)) {
+      node->Image = std::move(item.Image);
+      node->Pending = item.Pending;
+      node->Limit = item.Limit;
+      return node;
+    }
+  }
   uint8_t buf[kCdxBlock];
   file_.Storage().ReadAt(offset, buf, sizeof buf);
   std::string err = DecodeNode(buf, header_.KeyLength, Fill(), size, node->Image);
@@ -225,15 +236,21 @@ std::unique_ptr<TIndexNode> TCdxTag::ReadNode(uint32_t offset, int level) {
 // the key area with it. The stored key bytes do not depend on the layout, so they are
 // counted once.
 TCdxLeafLayout TCdxTag::LayoutFor(const std::vector<TCdxEntry>& entries, int* bytes) {
-  return LayoutFor(entries, LeafKeyBytes(entries, header_.KeyLength, Fill()), bytes);
+  return LayoutFor(entries, LeafKeyBytes(entries, header_.KeyLength, Fill()), bytes,
+                   RecordLimit());
 }
 
-TCdxLeafLayout TCdxTag::LayoutFor(const std::vector<TCdxEntry>& entries, int keyBytes,
-                                  int* bytes) {
+// The highest record number a leaf's layout must hold now: the record count (of the
+// directory: the file size, its record numbers are tag header offsets).
+uint64_t TCdxTag::RecordLimit() {
+  return directory_ ? static_cast<uint64_t>(file_.FileSize())
+                    : (file_.Source() ? file_.Source()->RecordCount() : 0);
+}
+
+TCdxLeafLayout TCdxTag::LayoutFor(const std::vector<TCdxEntry>& entries, int keyBytes, int* bytes,
+                                  uint64_t limit) {
   uint64_t maxRec = 0;
   for (const TCdxEntry& e : entries) maxRec = std::max<uint64_t>(maxRec, e.RecNo);
-  uint64_t limit = directory_ ? static_cast<uint64_t>(file_.FileSize())
-                              : (file_.Source() ? file_.Source()->RecordCount() : 0);
   int n = static_cast<int>(entries.size());
   TCdxLeafLayout l = LeafLayoutFor(header_.KeyLength, std::max(limit, maxRec), 2);
   if (n * l.EntrySize + keyBytes > kCdxLeafArea) {
@@ -249,7 +266,7 @@ bool TCdxTag::Fits(TIndexNode& node) {
   TCdxNodeImage& image = node.Image;
   if (image.KeyBytes < 0) image.KeyBytes = LeafKeyBytes(image.Entries, header_.KeyLength, Fill());
   int bytes = 0;
-  LayoutFor(image.Entries, image.KeyBytes, &bytes);
+  LayoutFor(image.Entries, image.KeyBytes, &bytes, RecordLimit());
   return bytes <= kCdxLeafArea;
 }
 
@@ -277,50 +294,51 @@ int TCdxTag::KeyBytesBridged(const std::vector<TCdxEntry>& entries, int at) cons
                          header_.KeyLength, Fill(), at == 0);
 }
 
-void TCdxTag::WriteImage(uint32_t offset, const TCdxNodeImage& image) {
+// Writes a node; a leaf gets the layout for the record count limit.
+void TCdxTag::WriteImage(uint32_t offset, const TCdxNodeImage& image, uint64_t limit) {
   uint8_t buf[kCdxBlock];
   if (image.Leaf)
     EncodeLeaf(
         image, header_.KeyLength, Fill(),
-        [&](int keyBytes) { return LayoutFor(image.Entries, keyBytes, nullptr); }, buf);
+        [&](int keyBytes) { return LayoutFor(image.Entries, keyBytes, nullptr, limit); }, buf);
   else
     EncodeInterior(image, header_.KeyLength, Fill(), buf);
   file_.Storage().WriteAt(offset, buf, sizeof buf);
 }
 
-void TCdxTag::WriteNode(TIndexNode& node) {
-  WriteImage(node.Offset, node.Image);
-  node.Changed = false;
-}
-
 // ---- node cache -----------------------------------------------------------------------
 
-bool TCdxTag::TNodeCache::Take(uint32_t offset, TCdxNodeImage& out) {
+bool TCdxTag::TNodeCache::Take(uint32_t offset, TCached& out) {
   auto it = index_.find(offset);
   if (it == index_.end()) return false;
-  out = std::move(it->second->second);
+  out = std::move(*it->second);
   spare_.splice(spare_.begin(), items_, it->second);
   index_.erase(it);
   return true;
 }
 
-void TCdxTag::TNodeCache::Put(uint32_t offset, TCdxNodeImage&& image) {
-  auto it = index_.find(offset);
+TCdxTag::TCached* TCdxTag::TNodeCache::Victim(uint32_t offset) {
+  if (index_.size() < kCachedNodes || index_.count(offset)) return nullptr;
+  return &items_.back();
+}
+
+void TCdxTag::TNodeCache::Put(TCached&& item) {
+  auto it = index_.find(item.Offset);
   if (it != index_.end()) {
-    it->second->second = std::move(image);
+    *it->second = std::move(item);
     items_.splice(items_.begin(), items_, it->second);
     return;
   }
   if (index_.size() >= kCachedNodes) {
     auto last = std::prev(items_.end());
-    index_.erase(last->first);
-    last->second = TCdxNodeImage();
+    index_.erase(last->Offset);
+    *last = TCached();
     spare_.splice(spare_.begin(), items_, last);
   }
   if (spare_.empty()) spare_.emplace_front();
   items_.splice(items_.begin(), spare_, spare_.begin());
-  items_.front().first = offset;
-  items_.front().second = std::move(image);
+  uint32_t offset = item.Offset;
+  items_.front() = std::move(item);
   index_.emplace(offset, items_.begin());
 }
 
@@ -330,30 +348,105 @@ void TCdxTag::TNodeCache::Clear() {
   spare_.clear();
 }
 
+void TCdxTag::TNodeCache::ClearWritten() {
+  for (auto it = items_.begin(); it != items_.end();) {
+    if (it->Pending) {
+      ++it;
+      continue;
+    }
+    index_.erase(it->Offset);
+    it = items_.erase(it);
+  }
+  spare_.clear();
+}
+
 bool TCdxTag::Caching() const {
   return !file_.Storage().Shared();
 }
 
-// A node leaving the path goes to the cache when it matches its block: the caller wrote it
-// if it was changed. A node read before the last DropCache may hold a change that was
-// never marked (an update broken off by an error), so it is let go.
-void TCdxTag::Retire(TIndexNode& node) {
-  if (!node.Changed && node.Epoch == cacheEpoch_ && Caching())
-    cache_.Put(node.Offset, std::move(node.Image));
+bool TCdxTag::Deferring() const {
+  return Caching() && !TWriteJournal::Active();
 }
 
+// Into the cache; a pending node that has to make room is written first, so that nothing
+// leaves the cache unwritten. The other pending nodes follow when the path is next
+// released (spill_): the tree on disk, partly newer after the one write, is whole again
+// once all of them are written.
+void TCdxTag::PutCached(TCached&& item) {
+  if (TCached* victim = cache_.Victim(item.Offset); victim && victim->Pending) {
+    WriteImage(victim->Offset, victim->Image, victim->Limit);
+    victim->Pending = false;
+    spill_ = true;
+  }
+  cache_.Put(std::move(item));
+}
+
+// A node leaving the path. A changed node is written now, or on a file opened exclusively
+// kept in the cache as pending (see the header). A node read before the last DropCache may
+// hold a change that was never marked (an update broken off by an error), so it is written
+// when it has changes and let go.
+void TCdxTag::Release(TIndexNode& node) {
+  if (node.Changed) {
+    node.Pending = true;
+    node.Limit = RecordLimit();
+    node.Changed = false;
+  }
+  bool keep = node.Epoch == cacheEpoch_ && Caching();
+  if (node.Pending && !(keep && Deferring())) {
+    WriteImage(node.Offset, node.Image, node.Limit);
+    node.Pending = false;
+  }
+  if (keep) PutCached(TCached{node.Offset, std::move(node.Image), node.Pending, node.Limit});
+}
+
+// A node made or changed away from the path (by a split): written now or kept pending.
+void TCdxTag::Store(uint32_t offset, TCdxNodeImage&& image) {
+  uint64_t limit = RecordLimit();
+  bool defer = Deferring();
+  if (!defer) WriteImage(offset, image, limit);
+  if (Caching()) PutCached(TCached{offset, std::move(image), defer, limit});
+}
+
+void TCdxTag::WritePending() {
+  spill_ = false;
+  std::vector<TCached*> pending;
+  for (TCached& item : cache_.Items())
+    if (item.Pending) pending.push_back(&item);
+  // Leaves before the levels above, so that a node is on disk before a node that leads to
+  // it; in file order within each.
+  std::sort(pending.begin(), pending.end(), [](const TCached* a, const TCached* b) {
+    if (a->Image.Leaf != b->Image.Leaf) return a->Image.Leaf;
+    return a->Offset < b->Offset;
+  });
+  for (TCached* item : pending) {
+    WriteImage(item->Offset, item->Image, item->Limit);
+    item->Pending = false;
+  }
+  if (headerPending_) {
+    WriteHeader();
+    headerPending_ = false;
+  }
+}
+
+// Starts the cache again from the file; pending nodes are written first (they are the
+// last state of their blocks), and kept when that fails.
 void TCdxTag::DropCache() {
-  cache_.Clear();
   ++cacheEpoch_;
+  try {
+    WritePending();
+  } catch (...) {
+    cache_.ClearWritten();
+    throw;
+  }
+  cache_.Clear();
 }
 
 void TCdxTag::ReleasePath() {
   while (!path_.empty()) {
-    TIndexNode& node = *path_.back();
-    if (node.Changed) WriteNode(node);
-    Retire(node);
+    Release(*path_.back());
     path_.pop_back();
   }
+  if (spill_) WritePending();
 }
 
 void TCdxTag::LoadRoot() {
@@ -401,10 +494,7 @@ bool TCdxTag::AdvanceLeaf() {
       return false;
     }
     ++path_[lvl]->Current;
-    TruncatePath(path_, lvl + 1, [this](TIndexNode& n) {
-      if (n.Changed) WriteNode(n);
-      Retire(n);
-    });
+    TruncatePath(path_, lvl + 1, [this](TIndexNode& n) { Release(n); });
     PushChild(path_[lvl]->Entry(path_[lvl]->Current).Child);
     DescendEdge(true);
     if (Leaf()->Count() > 0) return true;
@@ -420,10 +510,7 @@ bool TCdxTag::RetreatLeaf() {
       return false;
     }
     --path_[lvl]->Current;
-    TruncatePath(path_, lvl + 1, [this](TIndexNode& n) {
-      if (n.Changed) WriteNode(n);
-      Retire(n);
-    });
+    TruncatePath(path_, lvl + 1, [this](TIndexNode& n) { Release(n); });
     PushChild(path_[lvl]->Entry(path_[lvl]->Current).Child);
     DescendEdge(false);
     if (Leaf()->Count() > 0) return true;
@@ -763,7 +850,11 @@ bool TCdxTag::Insert(const TIndexKeyData& key) {
   try {
     return InsertKey(key);
   } catch (...) {
-    DropCache();
+    try {
+      DropCache();
+    } catch (...) {
+      // The pending nodes stay in the cache; the first error is the one to report.
+    }
     throw;
   }
 }
@@ -772,7 +863,10 @@ bool TCdxTag::Delete(const TIndexKeyData& key) {
   try {
     return DeleteKey(key);
   } catch (...) {
-    DropCache();
+    try {
+      DropCache();
+    } catch (...) {
+    }
     throw;
   }
 }
@@ -886,14 +980,13 @@ void TCdxTag::SplitNode(int level) {
   if (node.Image.Left != kCdxNoNode) {
     auto neighbour = ReadNode(static_cast<uint32_t>(node.Image.Left), node.Level);
     neighbour->Image.Right = static_cast<int32_t>(newOffset);
-    WriteNode(*neighbour);
-    Retire(*neighbour);
+    neighbour->Changed = true;
+    Release(*neighbour);
   }
   node.Image.Left = static_cast<int32_t>(newOffset);
   node.Changed = true;
   TCdxEntry up{left.Entries.back().Key, left.Entries.back().RecNo, newOffset};
-  WriteImage(newOffset, left);
-  if (Caching()) cache_.Put(newOffset, std::move(left));
+  Store(newOffset, std::move(left));
   if (level == 0) {
     uint32_t rootOffset = file_.Allocate(kCdxBlock);
     TCdxNodeImage root;
@@ -901,10 +994,12 @@ void TCdxTag::SplitNode(int level) {
     root.Root = true;
     root.Entries = {up, TCdxEntry{entries.back().Key, entries.back().RecNo, node.Offset}};
     node.Image.Root = false;
-    WriteImage(rootOffset, root);
-    if (Caching()) cache_.Put(rootOffset, std::move(root));
+    Store(rootOffset, std::move(root));
     header_.Root = rootOffset;
-    WriteHeader();
+    if (Deferring())
+      headerPending_ = true;
+    else
+      WriteHeader();
     return;
   }
   TIndexNode& parent = *path_[level - 1];

@@ -20,9 +20,19 @@
 // Node cache: on a file opened exclusively nobody else writes the tag's blocks, so decoded
 // nodes are kept after they leave the path (the most recently used ones, up to
 // kCachedNodes) and the next descent takes them instead of reading and decoding the block
-// again. A node is in the cache or on the path, never both, and goes to the cache only
-// when it matches its block on disk: after it was written, or when it was not changed. A
-// shared file is read from disk every time, since another handle may change it.
+// again. A node is in the cache or on the path, never both. A shared file is read from disk
+// every time, since another handle may change it.
+//
+// Pending nodes: on a file opened exclusively a changed node is not written when it leaves
+// the path but goes to the cache marked pending, with the record count its leaf layout is
+// chosen for (the count when it changed, so that the bytes are those an immediate write
+// would have given). Pending nodes are written by WritePending (the file's flush and
+// close, a write journal starting, the tag going), leaves first, then the levels above,
+// then the tag header, whose root a split may have moved; and when one drops out of the
+// cache: then it is written at once and the others when the path is next released, so
+// that the tree on disk is whole again after the update. Nothing is kept back on a shared file or while a write journal is active:
+// there every change is written at once, so that other handles see it and a rollback takes
+// back exactly the journal's writes.
 #pragma once
 
 #include <cstdint>
@@ -122,23 +132,38 @@ class TCdxTag : public TIndexTag {
   bool UpdateAfterAppend(uint32_t recNo);
   bool UpdateAfterRewrite(uint32_t recNo);
 
+  // Writes the pending nodes and the tag header when its write was kept back.
+  void WritePending();
+  // Whether changes are kept back (file opened exclusively, no write journal active).
+  bool Deferring() const;
+
   // Every entry in tree order (directory reading, checks).
   std::vector<TIndexKeyData> AllKeys();
 
  private:
   // Decoded node images by block offset, least recently used dropped first. Taking an
   // image removes it; the list elements of taken images are kept for the next Put.
+  struct TCached {
+    uint32_t Offset = 0;
+    TCdxNodeImage Image;
+    bool Pending = false;  // not yet written
+    uint64_t Limit = 0;    // record count for the leaf layout of a pending node
+  };
   class TNodeCache {
    public:
-    bool Take(uint32_t offset, TCdxNodeImage& out);
-    void Put(uint32_t offset, TCdxNodeImage&& image);
+    bool Take(uint32_t offset, TCached& out);
+    // The item Put would drop to make room for offset; null when none.
+    TCached* Victim(uint32_t offset);
+    void Put(TCached&& item);
     void Clear();
+    // Drops the items that are not pending.
+    void ClearWritten();
+    std::list<TCached>& Items() { return items_; }
 
    private:
-    using TItem = std::pair<uint32_t, TCdxNodeImage>;
-    std::list<TItem> items_;  // most recently used first
-    std::list<TItem> spare_;
-    std::unordered_map<uint32_t, std::list<TItem>::iterator> index_;
+    std::list<TCached> items_;  // most recently used first
+    std::list<TCached> spare_;
+    std::unordered_map<uint32_t, std::list<TCached>::iterator> index_;
   };
 
   enum class TPos { None, BeforeFirst, On, AfterLast };
@@ -147,15 +172,18 @@ class TCdxTag : public TIndexTag {
   char Fill() const { return KeyFill(type_); }
   TIndexNode* Leaf() { return path_.empty() ? nullptr : path_.back().get(); }
   std::unique_ptr<TIndexNode> ReadNode(uint32_t offset, int level);
-  void WriteNode(TIndexNode& node);
-  void Retire(TIndexNode& node);
+  void Release(TIndexNode& node);
+  void Store(uint32_t offset, TCdxNodeImage&& image);
+  void PutCached(TCached&& item);
+  uint64_t RecordLimit();
   bool Caching() const;
   void DropCache();
   bool InsertKey(const TIndexKeyData& key);
   bool DeleteKey(const TIndexKeyData& key);
-  void WriteImage(uint32_t offset, const TCdxNodeImage& image);
+  void WriteImage(uint32_t offset, const TCdxNodeImage& image, uint64_t limit);
   TCdxLeafLayout LayoutFor(const std::vector<TCdxEntry>& entries, int* bytes = nullptr);
-  TCdxLeafLayout LayoutFor(const std::vector<TCdxEntry>& entries, int keyBytes, int* bytes);
+  TCdxLeafLayout LayoutFor(const std::vector<TCdxEntry>& entries, int keyBytes, int* bytes,
+                           uint64_t limit);
   bool Fits(TIndexNode& node);
   int StoredAt(const std::vector<TCdxEntry>& entries, int i) const;
   int KeyBytesAround(const std::vector<TCdxEntry>& entries, int at) const;
@@ -196,6 +224,8 @@ class TCdxTag : public TIndexTag {
 
   std::vector<std::unique_ptr<TIndexNode>> path_;
   TNodeCache cache_;
+  bool headerPending_ = false;  // the header's root changed and is not yet written
+  bool spill_ = false;          // a pending node was written to make room (PutCached)
   uint32_t cacheEpoch_ = 0;  // nodes read before the last DropCache stay out of the cache
   TPos pos_ = TPos::None;
   bool onKey_ = false;

@@ -17,8 +17,19 @@ TWriteJournal*& ActiveJournal() {
 
 }  // namespace
 
+static void (*&StartHook())() {
+  static void (*hook)() = nullptr;
+  return hook;
+}
+
 TWriteJournal::TWriteJournal() {
   if (ActiveJournal()) return;  // another one keeps the writes
+  if (StartHook()) {
+    try {
+      StartHook()();
+    } catch (...) {
+    }
+  }
   ActiveJournal() = this;
   active_ = true;
 }
@@ -28,6 +39,8 @@ TWriteJournal::~TWriteJournal() {
 }
 
 TWriteJournal* TWriteJournal::Active() { return ActiveJournal(); }
+
+void TWriteJournal::SetStartHook(void (*hook)()) { StartHook() = hook; }
 
 void TWriteJournal::Commit() {
   if (!active_) return;

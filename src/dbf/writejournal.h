@@ -41,6 +41,11 @@ class TWriteJournal {
 
   // The journal writes are kept in now, or null.
   static TWriteJournal* Active();
+  // A function a journal calls when it starts, before it keeps anything: writers that keep
+  // changes in memory (the index files opened exclusively) store them then, so that a
+  // rollback takes back only what was written under the journal. Errors are ignored here
+  // (what stays in memory is then written under the journal).
+  static void SetStartHook(void (*hook)());
 
   bool IsActive() const { return Active() == this; }
   // Stops keeping writes; the change stands.

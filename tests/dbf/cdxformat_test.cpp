@@ -59,11 +59,16 @@ struct TCdx {
     File.reset();
     File = std::make_unique<TCdxFile>(std::move(s), &Table);
   }
-  void Reopen() { Open(Store->Bytes()); }
+  void Reopen() { Open(Bytes()); }
   void AddNames(std::initializer_list<const char*> names) {
     for (const char* n : names) Table.Records.push_back(TMemRecord{n});
   }
-  std::vector<uint8_t>& Bytes() { return Store->Bytes(); }
+  // The file's bytes with every change stored (an index file opened exclusively keeps
+  // changed nodes in memory until it is flushed).
+  std::vector<uint8_t>& Bytes() {
+    if (File) File->WritePending();
+    return Store->Bytes();
+  }
   uint32_t Root(const char* tag) { return U32(Bytes(), File->FindCdxTag(tag)->HeaderOffset()); }
   // The leftmost leaf under a tag's root.
   uint32_t FirstLeaf(const char* tag) {

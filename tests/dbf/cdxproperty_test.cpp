@@ -207,6 +207,7 @@ class TRandomTable {
       for (uint32_t r = t->Last(); r; r = t->Prev()) backward.push_back({t->CurrentKey().Key, r});
       EXPECT_TRUE(t->Bof());
       std::reverse(backward.begin(), backward.end());
+      File->WritePending();  // the changes kept in memory, so that the bytes show the tree
       CheckTree(Store->Bytes(), *File->FindCdxTag(spec.Name));
       ASSERT_EQ(forward.size(), want.size());
       EXPECT_TRUE(forward == want);
@@ -293,12 +294,14 @@ void RunRandom(unsigned seed, int initial, int batches, int perBatch) {
     t.Check(false, ("batch " + std::to_string(b)).c_str());
     if (testing::Test::HasFatalFailure()) return;
   }
+  t.File->WritePending();
   std::vector<uint8_t> before = t.Store->Bytes();
   t.File->Reindex();
   EXPECT_LE(t.Store->Bytes().size(), before.size());
   t.Check(true, "after the reindex");
   // What was written can be read by another handle.
   auto s2 = std::make_unique<TMemoryIndexStorage>("/data/RANDOM.CDX");
+  t.File->WritePending();
   s2->Bytes() = t.Store->Bytes();
   t.Store = s2.get();
   t.File = std::make_unique<TCdxFile>(std::move(s2), &t.Table);

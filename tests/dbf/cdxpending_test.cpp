@@ -1,0 +1,150 @@
+// Index files opened exclusively keep changed nodes in memory until a flush or close (and
+// write one when it drops out of the node cache). What that must not change: the bytes
+// the file ends up with, and on a crash, the keys of every record written before the last
+// flush.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dbf/cdxfile.h"
+#include "dbf/dbfbuilder.h"
+#include "dbf/dbfhandler.h"
+#include "dbf/indexhealth.h"
+
+using namespace hb;
+
+namespace {
+
+// Long random keys, so that a few thousand records fill more leaves than the node cache
+// of a tag holds: updates split leaves at random places and push changed nodes out of
+// the cache.
+std::string RandomName(std::mt19937& rng) {
+  std::string s(40, ' ');
+  for (char& c : s) c = static_cast<char>('a' + rng() % 26);
+  return s;
+}
+
+void MakeTable(const std::string& dbf, const std::string& cdx) {
+  TFoxBuilder b(dbf);
+  b.AddField("ID", 'N', 0, 8);
+  b.AddField("NAME", 'C', 0, 40);
+  b.AddField("NUM", 'N', 0, 6);
+  b.Finish();
+  TDbfHandler h;
+  h.Open(dbf, false, true);
+  h.CreateIndexTag(cdx, "ID", 0, true, "", "ID");
+  h.CreateIndexTag(cdx, "NAME", 0, true, "", "NAME");
+  h.CreateIndexTag(cdx, "NUMFOR", 1, true, "NUM > 500", "STR(NUM,6)+NAME");
+}
+
+// Appends count records from rng and then rewrites every 7th record with a new name and
+// number (keys move, some leave or enter the FOR tag).
+void Write(TDbfHandler& h, std::mt19937& rng, uint32_t count) {
+  uint32_t first = h.RecordCount() + 1;
+  for (uint32_t r = first; r < first + count; ++r) {
+    h.BlankRecord();
+    h.WriteNumberByName("ID", r);
+    h.WriteTextByName("NAME", RandomName(rng));
+    h.WriteNumberByName("NUM", rng() % 1000);
+    h.AppendRecord();
+  }
+  for (uint32_t r = first; r < first + count; r += 7) {
+    h.GotoRecord(r);
+    h.WriteTextByName("NAME", RandomName(rng));
+    h.WriteNumberByName("NUM", rng() % 1000);
+    h.RewriteRecord(r);
+  }
+}
+
+std::string FileBytes(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll().toStdString();
+}
+
+}  // namespace
+
+// Written by a handle of its own (nodes kept back, written on close) and by a shared one
+// (every node written at once), the same changes give the same index file, and it is sound.
+TEST(CdxPending, ClosedWithoutFlushGivesTheBytesOfWritingAtOnce) {
+  QTemporaryDir dir;
+  std::string cdx[2];
+  for (int shared = 0; shared < 2; ++shared) {
+    std::string dbf = dir.filePath(QString("T%1.DBF").arg(shared)).toStdString();
+    cdx[shared] = dir.filePath(QString("T%1.CDX").arg(shared)).toStdString();
+    MakeTable(dbf, cdx[shared]);
+    std::mt19937 rng(7);
+    {
+      TDbfHandler h;
+      h.Open(dbf, shared == 1, true);
+      h.OpenIndexFiles(cdx[shared], "NAME");
+      Write(h, rng, 6000);
+      h.Close();
+    }
+    TIndexHealth health = CheckIndexHealth(dbf, {"ID", "NAME", "NUMFOR"}, "ID", 16, true);
+    EXPECT_EQ(health.State, TIndexState::Sound) << health.Detail;
+  }
+  std::string a = FileBytes(cdx[0]), b = FileBytes(cdx[1]);
+  // NAME alone has more nodes than the cache of a tag holds (about 900 of the 1600).
+  ASSERT_GT(a.size(), 512u * 3 * TCdxTag::kCachedNodes / 2);
+  EXPECT_TRUE(a == b) << "the index files differ";
+}
+
+// A handle of its own flushes, goes on writing (nodes kept back and some pushed out of the
+// cache) and is killed: every record flushed has its keys, and the tags can be walked.
+TEST(CdxPending, KilledAfterFlushKeepsTheKeysOfFlushedRecords) {
+  QTemporaryDir dir;
+  std::string dbf = dir.filePath("K.DBF").toStdString();
+  std::string cdx = dir.filePath("K.CDX").toStdString();
+  MakeTable(dbf, cdx);
+  const uint32_t flushed = 5000;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::mt19937 rng(11);
+    TDbfHandler h;
+    h.Open(dbf, false, true);
+    h.OpenIndexFiles(cdx, "NAME");
+    Write(h, rng, flushed);
+    h.FlushFile();
+    Write(h, rng, 3000);
+    raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+  TDbfHandler h;
+  h.Open(dbf, false, false);
+  h.OpenIndexFiles(cdx, "ID");
+  ASSERT_GE(h.RecordCount(), flushed + 3000);
+  TCdxFile* file = h.IndexFile(1);
+  ASSERT_NE(file, nullptr);
+  for (const char* name : {"ID", "NAME", "NUMFOR"}) {
+    SCOPED_TRACE(name);
+    TCdxTag* tag = file->FindCdxTag(name);
+    ASSERT_NE(tag, nullptr);
+    // The whole tag in order, without a damaged node on the way.
+    std::vector<TIndexKeyData> keys;
+    ASSERT_NO_THROW(keys = tag->AllKeys());
+    for (size_t i = 1; i < keys.size(); ++i)
+      ASSERT_LT(CompareKeyEntries(keys[i - 1].Key, keys[i - 1].RecNo, keys[i].Key, keys[i].RecNo), 0);
+    // Every flushed record's key.
+    for (uint32_t r = 1; r <= flushed; ++r) {
+      h.GotoRecord(r);
+      std::optional<TIndexKeyData> key = tag->RecordKey(r, false);
+      if (!key) continue;
+      ASSERT_TRUE(tag->FindKey(*key)) << "record " << r;
+    }
+    tag->ReleasePath();
+  }
+}

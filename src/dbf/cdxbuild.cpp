@@ -10,6 +10,7 @@
 //   3. Interior nodes fill the same way and are written at 500 / (key length + 8) entries.
 //   4. At the end each level's open node is written, lowest first; the single node of the
 //      top level becomes the root. No keys at all give one empty root leaf.
+#include <memory>
 #include <vector>
 
 #include "dbf/cdxfile.h"
@@ -124,20 +125,36 @@ class TCdxTreeWriter {
 }  // namespace
 
 void TCdxTag::Build() {
+  TIndexKeySource* src = file_.Source();
+  if (!src) RaiseIndexError("Cannot find index tag %s", {name_});
+  uint32_t count = src->RecordCount();
+  std::unique_ptr<TCdxSorter> sorter = MakeSorter(count);
+  src->ReportStatus(-1, 1, static_cast<int>(count));
+  for (uint32_t r = 1; r <= count; ++r) {
+    src->LoadRecord(r);
+    AddRecordKey(*sorter, r);
+    src->ReportStatus(1, static_cast<int>(r), 0);
+  }
+  src->ReportStatus(0, static_cast<int>(count), 0);
+  BuildFrom(*sorter);
+}
+
+std::unique_ptr<TCdxSorter> TCdxTag::MakeSorter(uint32_t recordCount) const {
+  auto sorter = std::make_unique<TCdxSorter>(header_.KeyLength, Unique());
+  if (!forExpr_) sorter->Reserve(recordCount);
+  return sorter;
+}
+
+void TCdxTag::AddRecordKey(TCdxSorter& sorter, uint32_t recNo) {
+  std::optional<TIndexKeyData> key = RecordKey(recNo, false);
+  if (key) sorter.Add(key->Key, recNo);
+}
+
+void TCdxTag::BuildFrom(TCdxSorter& sorter) {
   DropCache();
   TIndexKeySource* src = file_.Source();
   if (!src) RaiseIndexError("Cannot find index tag %s", {name_});
   uint32_t count = src->RecordCount();
-  TCdxSorter sorter(header_.KeyLength, Unique());
-  if (!forExpr_) sorter.Reserve(count);
-  src->ReportStatus(-1, 1, static_cast<int>(count));
-  for (uint32_t r = 1; r <= count; ++r) {
-    src->LoadRecord(r);
-    std::optional<TIndexKeyData> key = RecordKey(r, false);
-    if (key) sorter.Add(key->Key, r);
-    src->ReportStatus(1, static_cast<int>(r), 0);
-  }
-  src->ReportStatus(0, static_cast<int>(count), 0);
   sorter.Sort();
 
   ReleasePath();

@@ -7,6 +7,7 @@
 
 #include "dbf/indexdiskstorage.h"
 #include "dbf/indexerror.h"
+#include "dbf/keysort.h"
 #include "dbf/writejournal.h"
 
 namespace hb {
@@ -220,7 +221,13 @@ TCdxTag& TCdxFile::CreateTag(const std::string& name, const std::string& keyExpr
   auto tag = std::make_unique<TCdxTag>(*this, key, 0);
   tag->Define(keyExpr, forExpr, unique, descending);
   tag->FixKeyFormat();
+  return PlaceTag(std::move(tag), [](TCdxTag& t) { t.Build(); });
+}
 
+// Gives a defined tag its header block and directory entry and builds its tree.
+TCdxTag& TCdxFile::PlaceTag(std::unique_ptr<TCdxTag> tag,
+                            const std::function<void(TCdxTag&)>& build) {
+  const std::string key = tag->Name();
   // A replaced tag leaves the directory; should the build fail, it comes back, so that a
   // failed creation leaves every tag reachable as before.
   std::unique_ptr<TCdxTag> replaced;
@@ -234,7 +241,7 @@ TCdxTag& TCdxFile::CreateTag(const std::string& name, const std::string& keyExpr
   TIndexKeyData dirKey = TIndexKeyData::FromText(key, kCdxDirKeyLength, tag->HeaderOffset());
   directory_->Insert(dirKey);
   try {
-    tag->Build();
+    build(*tag);
   } catch (...) {
     directory_->Delete(dirKey);
     if (replaced) {
@@ -300,7 +307,38 @@ void TCdxFile::Reindex() {
     uint32_t counter = ChangeCounter();
     tags_.clear();
     WriteEmptyDirectory(true);
-    for (const TSpec& s : specs) CreateTag(s.Name, s.Key, s.For, s.Unique, s.Descending);
+    // The tags as CreateTag would make them one after the other, but with the keys of all
+    // taken in one pass over the records. Each tag's key format is fixed on the record a
+    // build leaves loaded (the last one), as it would be after the tag before it.
+    const uint32_t count = source_ ? source_->RecordCount() : 0;
+    std::vector<std::unique_ptr<TCdxTag>> made;
+    for (size_t i = 0; i < specs.size(); ++i) {
+      const TSpec& s = specs[i];
+      if (i == 1 && count > 0) source_->LoadRecord(count);
+      if (!source_) RaiseIndexError("Cannot find index tag %s", {s.Name});
+      auto tag = std::make_unique<TCdxTag>(*this, TagKeyName(s.Name), 0);
+      tag->Define(s.Key, s.For, s.Unique, s.Descending);
+      tag->FixKeyFormat();
+      made.push_back(std::move(tag));
+    }
+    std::vector<std::unique_ptr<TCdxSorter>> sorters;
+    for (auto& t : made) sorters.push_back(t->MakeSorter(count));
+    if (!made.empty()) {
+      source_->ReportStatus(-1, 1, static_cast<int>(count));
+      for (uint32_t r = 1; r <= count; ++r) {
+        source_->LoadRecord(r);
+        for (size_t i = 0; i < made.size(); ++i) made[i]->AddRecordKey(*sorters[i], r);
+        source_->ReportStatus(1, static_cast<int>(r), 0);
+      }
+      source_->ReportStatus(0, static_cast<int>(count), 0);
+    }
+    for (size_t i = 0; i < made.size(); ++i) {
+      SyncAllocation();
+      PlaceTag(std::move(made[i]), [&](TCdxTag& t) {
+        t.BuildFrom(*sorters[i]);
+        sorters[i].reset();
+      });
+    }
     directory_->AddToCounter(counter + static_cast<uint32_t>(specs.size()));
   });
 }

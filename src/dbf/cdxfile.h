@@ -104,6 +104,7 @@ class TCdxFile : public TIndexFile {
 
  private:
   void Init();
+  TCdxTag& PlaceTag(std::unique_ptr<TCdxTag> tag, const std::function<void(TCdxTag&)>& build);
   void OpenDirectory();
   void WriteEmptyDirectory(bool truncate);
   void WithWholeFile(const std::function<void()>& work);

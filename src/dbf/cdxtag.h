@@ -51,6 +51,7 @@
 namespace hb {
 
 class TCdxFile;
+class TCdxSorter;
 
 class TCdxTag : public TIndexTag {
  public:
@@ -118,6 +119,12 @@ class TCdxTag : public TIndexTag {
   void FixKeyFormat();
   // Bulk build from every record of the table (cdxbuild.cpp).
   void Build();
+  // The same in steps, so that several tags take their keys from one pass over the
+  // records: a sorter for the tag, the key of the record loaded for the build added to it,
+  // and the tree written from the sorted keys.
+  std::unique_ptr<TCdxSorter> MakeSorter(uint32_t recordCount) const;
+  void AddRecordKey(TCdxSorter& sorter, uint32_t recNo);
+  void BuildFrom(TCdxSorter& sorter);
   // An empty directory: header and empty root leaf.
   void BuildEmptyDirectory();
 

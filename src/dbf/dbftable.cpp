@@ -1,5 +1,6 @@
 #include "dbf/dbftable.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -543,6 +544,23 @@ void TDbfTable::AppendRecord() {
   SetAllChanged(false);
 }
 
+// Appends count records given as stored (count times the record length) in one write,
+// with the end marker after them. For a table this handle alone writes (the copy made by
+// CopyTo): no locks, no notifications; the header follows at flush or close, as after
+// AppendRecord on an exclusive table.
+void TDbfTable::AppendStored(std::vector<char>& records, uint32_t count) {
+  if (count == 0) return;
+  records.resize(size_t(count) * size_t(recordLength_));
+  records.push_back(0x1A);
+  headerDirty_ = true;
+  WriteAt(headerLength_ + int64_t(recordCount_) * recordLength_, records.data(), records.size());
+  records.pop_back();
+  recordCount_ += count;
+  recNo_ = recordCount_;
+  bof_ = eof_ = false;
+  StoreHeaderAfterWrite();
+}
+
 void TDbfTable::RewriteRecord(int64_t n) {
   if (n > 0 && n > recordCount_) RefreshHeader();
   if (n <= 0 || n > recordCount_) {
@@ -645,26 +663,40 @@ void TDbfTable::CopyTo(const std::string& target) {
     CopyStructure(target);
     TDbfTable dest;
     dest.Open(target, false, true);
-    std::vector<char> buf(static_cast<size_t>(recordLength_));
-    for (uint32_t n = 1; n <= recordCount_; ++n) {
-      ReadAt(headerLength_ + int64_t(n - 1) * recordLength_, buf.data(), buf.size());
-      if (buf[0] == '*') continue;
-      std::memcpy(dest.RecordBuffer(), buf.data(), buf.size());
-      for (const auto& f : fields_) {
-        if (!IsMemoType(f.Type)) continue;
-        std::string digits(buf.data() + f.Offset, static_cast<size_t>(f.Width));
-        uint32_t block = static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 10));
-        uint32_t newBlock = 0;
-        if (block != 0 && Memo()) newBlock = dest.Memo()->Write(0, Memo()->Read(block));
-        std::string cell(static_cast<size_t>(f.Width), ' ');
-        if (newBlock != 0) {
-          std::string text = std::to_string(newBlock);
-          cell.replace(cell.size() - text.size(), text.size(), text);
+    // The records are read and written in blocks of about 256 KB: the live ones of each
+    // block go to the copy in one write.
+    const size_t length = static_cast<size_t>(recordLength_);
+    const uint32_t perBlock = static_cast<uint32_t>(std::max<size_t>(1, (size_t(1) << 18) / length));
+    std::vector<char> in(perBlock * length), out;
+    out.reserve(in.size() + 1);
+    for (uint32_t first = 1; first <= recordCount_; first += perBlock) {
+      const uint32_t n = std::min(perBlock, recordCount_ - first + 1);
+      // Straight from the file: a block is larger than a read-ahead buffer would be.
+      TDiskFile::ReadAt(headerLength_ + int64_t(first - 1) * recordLength_, in.data(), n * length);
+      uint32_t kept = 0;
+      for (uint32_t i = 0; i < n; ++i) {
+        const char* rec = in.data() + i * length;
+        if (rec[0] == '*') continue;
+        out.insert(out.end(), rec, rec + length);
+        char* copy = out.data() + kept * length;
+        ++kept;
+        for (const auto& f : fields_) {
+          if (!IsMemoType(f.Type)) continue;
+          std::string digits(copy + f.Offset, static_cast<size_t>(f.Width));
+          uint32_t block = static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 10));
+          uint32_t newBlock = 0;
+          if (block != 0 && Memo()) newBlock = dest.Memo()->Write(0, Memo()->Read(block));
+          std::string cell(static_cast<size_t>(f.Width), ' ');
+          if (newBlock != 0) {
+            std::string text = std::to_string(newBlock);
+            cell.replace(cell.size() - text.size(), text.size(), text);
+          }
+          std::memcpy(copy + f.Offset, cell.data(), cell.size());
         }
-        std::memcpy(dest.RecordBuffer() + f.Offset, cell.data(), cell.size());
+        ReportStatus(6, static_cast<int>(first + i), 0);
       }
-      dest.AppendRecord();
-      ReportStatus(6, static_cast<int>(n), 0);
+      dest.AppendStored(out, kept);
+      out.clear();
     }
     dest.Close();
     ReportStatus(0, 0, 0);

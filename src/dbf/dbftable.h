@@ -212,6 +212,7 @@ class TDbfTable : public TDiskFile {
   bool bof_ = true, eof_ = true;
 
  private:
+  void AppendStored(std::vector<char>& records, uint32_t count);
   void ReadDescriptors();
   void CheckVersion(uint8_t version) const;
   void CheckFieldType(const TDbfFieldDef& field) const;

@@ -1017,6 +1017,11 @@ bool TCdxTag::UpdateAfterAppend(uint32_t recNo) {
 bool TCdxTag::UpdateAfterRewrite(uint32_t recNo) {
   CheckUsable();
   if (!keyExpr_) RaiseIndexError("Cannot find index tag %s", {name_});
+  // None of the record bytes the key and the FOR expression read changed: both give what
+  // they gave on the before-image, so there is nothing to evaluate (the unique tag's
+  // look-up below is still needed).
+  if (!Unique() && keyExpr_->SameOnBothImages() && (!forExpr_ || forExpr_->SameOnBothImages()))
+    return false;
   auto forHolds = [this](bool beforeImage) {
     if (!forExpr_) return true;
     TIndexValue f = forExpr_->Evaluate(beforeImage);

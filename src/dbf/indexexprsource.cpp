@@ -1,5 +1,9 @@
 #include "dbf/indexexprsource.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "dbf/dbvariant.h"
@@ -17,9 +21,20 @@ class TCompiledKey : public TIndexExpression {
       int field = source_.Link().FieldNumber(plain);
       if (field > 0 && source_.Link().FieldNullable(field)) nullable_.push_back(field);
     }
+    FindRecordBytes(text);
   }
 
   bool UsesNullable() const override { return !nullable_.empty(); }
+
+  bool SameOnBothImages() const override {
+    if (!knownBytes_) return false;
+    const char* now = source_.Buffer();
+    const char* before = source_.BeforeImage();
+    if (!now || !before) return false;
+    for (const auto& [offset, length] : bytes_)
+      if (std::memcmp(now + offset, before + offset, size_t(length)) != 0) return false;
+    return true;
+  }
 
   TIndexValue Evaluate(bool beforeImage) override {
     TDbVariant v;
@@ -70,9 +85,34 @@ class TCompiledKey : public TIndexExpression {
     return false;
   }
 
+  // The record bytes the value depends on: the fields it names, and the deletion byte when
+  // it may ask DELETED(). Unknown (no comparison) for a field of another table or of
+  // another name, and for fields that may be null, whose flags live elsewhere in the record.
+  void FindRecordBytes(const std::string& text) {
+    if (!nullable_.empty()) return;
+    std::vector<std::pair<int, int>> ranges;
+    const auto& defs = source_.Link().Fields();
+    for (const std::string& name : handler_.FieldNames()) {
+      if (name.find('.') != std::string::npos || name.find("->") != std::string::npos) return;
+      int field = source_.Link().FieldNumber(name);
+      if (field <= 0 || size_t(field) > defs.size()) return;
+      const TExpFieldDef& def = defs[size_t(field - 1)];
+      ranges.emplace_back(def.Offset, def.Width);
+    }
+    std::string upper = text;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper.find("DELETED") != std::string::npos) ranges.emplace_back(0, 1);
+    std::sort(ranges.begin(), ranges.end());
+    ranges.erase(std::unique(ranges.begin(), ranges.end()), ranges.end());
+    bytes_ = std::move(ranges);
+    knownBytes_ = true;
+  }
+
   TIndexRecordSource& source_;
   TExpHandler handler_;
   std::vector<int> nullable_;  // fields of the expression that may be null
+  std::vector<std::pair<int, int>> bytes_;  // offset and length in the record
+  bool knownBytes_ = false;
 };
 
 }  // namespace

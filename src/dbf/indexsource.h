@@ -31,6 +31,10 @@ class TIndexExpression {
   virtual TIndexValue Evaluate(bool beforeImage) = 0;
   // Whether the expression reads a field that may be null (Visual FoxPro).
   virtual bool UsesNullable() const { return false; }
+  // True when the record bytes the value depends on are the same in the record buffer and
+  // the before-image, so that both give the same value; false when they differ or when
+  // the expression may depend on more than bytes it can name.
+  virtual bool SameOnBothImages() const { return false; }
 };
 
 class TIndexKeySource {

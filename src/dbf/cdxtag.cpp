@@ -251,7 +251,12 @@ TCdxLeafLayout TCdxTag::LayoutFor(const std::vector<TCdxEntry>& entries, int key
                                   uint64_t limit) {
   uint64_t maxRec = 0;
   for (const TCdxEntry& e : entries) maxRec = std::max<uint64_t>(maxRec, e.RecNo);
-  int n = static_cast<int>(entries.size());
+  return LayoutFor(static_cast<int>(entries.size()), maxRec, keyBytes, bytes, limit);
+}
+
+// The same from the count of entries, their highest record number and stored key bytes.
+TCdxLeafLayout TCdxTag::LayoutFor(int n, uint64_t maxRec, int keyBytes, int* bytes,
+                                  uint64_t limit) {
   TCdxLeafLayout l = LeafLayoutFor(header_.KeyLength, std::max(limit, maxRec), 2);
   if (n * l.EntrySize + keyBytes > kCdxLeafArea) {
     // The table grew past what this node's entries need; keep the node in one block.
@@ -958,10 +963,18 @@ void TCdxTag::SplitNode(int level) {
     }
     if (n < 2) return;  // one key always fits a leaf; nothing to split
     k = std::clamp(k, 1, n - 1);
+    // Whether entries [from, to) fit one leaf, counted in place.
+    const uint64_t limit = RecordLimit();
     auto fits = [&](int from, int to) {
-      std::vector<TCdxEntry> part(entries.begin() + from, entries.begin() + to);
+      int keyBytes = 0;
+      uint64_t maxRec = 0;
+      for (int i = from; i < to; ++i) {
+        keyBytes += LeafStoredBytes(i > from ? entries[size_t(i - 1)].Key : none,
+                                    entries[size_t(i)].Key, kl, Fill(), i == from);
+        maxRec = std::max<uint64_t>(maxRec, entries[size_t(i)].RecNo);
+      }
       int bytes = 0;
-      LayoutFor(part, &bytes);
+      LayoutFor(to - from, maxRec, keyBytes, &bytes, limit);
       return bytes <= kCdxLeafArea;
     };
     while (k < n - 1 && !fits(k, n)) ++k;  // the remainder must fit in the old block

@@ -191,6 +191,7 @@ class TCdxTag : public TIndexTag {
   TCdxLeafLayout LayoutFor(const std::vector<TCdxEntry>& entries, int* bytes = nullptr);
   TCdxLeafLayout LayoutFor(const std::vector<TCdxEntry>& entries, int keyBytes, int* bytes,
                            uint64_t limit);
+  TCdxLeafLayout LayoutFor(int n, uint64_t maxRec, int keyBytes, int* bytes, uint64_t limit);
   bool Fits(TIndexNode& node);
   int StoredAt(const std::vector<TCdxEntry>& entries, int i) const;
   int KeyBytesAround(const std::vector<TCdxEntry>& entries, int at) const;

@@ -703,12 +703,34 @@ void TWriter::Text(const TCanvasItem& item) {
 // Glyph by glyph where Qt's layout put them, in the fonts it chose.
 void TWriter::TextByLayout(TFace& face, const TCanvasItem& item) {
   const TLaidOut& l = LaidOut(face, item.Text);
+  // Qt gives one run per font for the whole text; the glyphs in order along the line.
+  struct TGlyph {
+    double x, y;
+    quint32 glyph;
+    TPdfFont* font;
+  };
+  std::vector<TGlyph> glyphs;
+  for (const QGlyphRun& run : l.runs) {
+    const QRawFont raw = run.rawFont();
+    if ((face.font.Bold && raw.weight() < QFont::DemiBold) ||
+        (face.font.Italic && raw.style() == QFont::StyleNormal))
+      throw TUnsupported();
+    TPdfFont& font = PdfFont(raw);
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+      if (indexes[i] < quint32(font.file->numGlyphs))
+        glyphs.push_back({positions[i].x(), positions[i].y(), indexes[i], &font});
+  }
+  std::stable_sort(glyphs.begin(), glyphs.end(),
+                   [](const TGlyph& a, const TGlyph& b) { return a.x < b.x; });
+  // Glyphs that stand one for one for the characters of a left-to-right text map to them;
+  // otherwise the text is given as the replacement text of the glyphs, for extraction and
+  // search.
   const QList<uint> codes = item.Text.toUcs4();
-  qsizetype glyphs = 0;
-  for (const QGlyphRun& run : l.runs) glyphs += run.glyphIndexes().size();
-  // Glyphs that stand one for one for the characters map to them; otherwise the text is
-  // given as the replacement text of the glyphs, for extraction and search.
-  const bool oneForOne = l.runs.size() == 1 && glyphs == codes.size();
+  bool oneForOne = qsizetype(glyphs.size()) == codes.size();
+  for (QChar c : item.Text)
+    if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL) oneForOne = false;
   BeginText();
   if (!oneForOne) {
     content_ += "/Span << /ActualText ";
@@ -716,25 +738,15 @@ void TWriter::TextByLayout(TFace& face, const TCanvasItem& item) {
     content_ += " >> BDC\n";
   }
   const double x0 = item.Pos.x() * res_, y0 = item.Pos.y() * res_;
-  for (const QGlyphRun& run : l.runs) {
-    const QRawFont raw = run.rawFont();
-    if ((face.font.Bold && raw.weight() < QFont::DemiBold) ||
-        (face.font.Italic && raw.style() == QFont::StyleNormal))
-      throw TUnsupported();
-    TPdfFont& font = PdfFont(raw);
-    SetFont(&font);
-    const QList<quint32> indexes = run.glyphIndexes();
-    const QList<QPointF> positions = run.positions();
-    for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
-      const quint32 g = indexes[i];
-      if (g >= quint32(font.file->numGlyphs)) continue;
-      font.file->Use(g, oneForOne ? char32_t(codes[i]) : 0);
-      font.Advance(g);
-      MoveTo(x0 + positions[i].x(), y0 + positions[i].y() - l.ascent);
-      content_ += '<';
-      AppendHex4(content_, g);
-      content_ += ">Tj\n";
-    }
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const TGlyph& g = glyphs[i];
+    SetFont(g.font);
+    g.font->file->Use(g.glyph, oneForOne ? char32_t(codes[qsizetype(i)]) : 0);
+    g.font->Advance(g.glyph);
+    MoveTo(x0 + g.x, y0 + g.y - l.ascent);
+    content_ += '<';
+    AppendHex4(content_, g.glyph);
+    content_ += ">Tj\n";
   }
   if (!oneForOne) content_ += "EMC\n";
   if (item.Font.Underline) Underline(face, item, l.width);

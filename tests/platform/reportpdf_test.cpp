@@ -102,6 +102,10 @@ std::shared_ptr<hb::TReportDocument> MixedDocument(const QString& family = "Aria
   c.SetBold(false);
   c.SetItalic(false);
   c.NewLine();
+  // Characters the font lacks come from another font, placed glyph by glyph.
+  c.SetFont(family, 10);
+  c.PrintLeft(QString::fromUtf8("Gereed ✓ ☐ →"), c.MarginLeft());
+  c.NewLine();
   c.FillRect(QRectF(c.MarginLeft(), c.YPos(), 2.0, 0.1), QColor(230, 230, 230));
   c.EndDoc();
   return c.Document();
@@ -142,7 +146,8 @@ TEST(ReportPdf, GivesTheTextsAndPagesOfQtsWriter) {
   const QString qt = QString::fromUtf8(RunTool("pdftotext", {"-layout", w.qt, "-"}));
   EXPECT_EQ(own, qt);
   for (const char* t : {"Café Noël 1", "Brüggemann & Zoon", "€ 370,10", "Weëx Offerte",
-                        "Urenverantwoording Één", "Totaal generaal: 1.554,00", "Blad 2"})
+                        "Urenverantwoording Één", "Totaal generaal: 1.554,00", "Blad 2",
+                        "Gereed ✓ ☐ →"})
     EXPECT_TRUE(own.contains(QString::fromUtf8(t))) << t;
 
   // Every word in the same place (points), the page sizes landscape A4.

@@ -148,6 +148,7 @@ struct TFontFile {
     if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || loca.isEmpty() ||
         glyf.isEmpty() || hmtx.isEmpty())
       return false;  // no TrueType outlines (CFF, bitmap) or not readable
+    if (!raw.fontTable("fvar").isEmpty()) return false;  // variable: an instance is drawn
     unitsPerEm = U16(head, 18);
     numGlyphs = U16(maxp, 4);
     const bool longLoca = S16(head, 50) == 1;
@@ -820,8 +821,7 @@ int TWriter::Image(const QImage& image) {
                  mask.data(), mask.size(), 6);
   }
   const int obj = NewObject();
-  std::string dict = " /Type /XObject /Subtype /Image /ColorSpace /DeviceRGB" + size +
-                     " /Interpolate true";
+  std::string dict = " /Type /XObject /Subtype /Image /ColorSpace /DeviceRGB" + size;
   if (maskObj) dict += " /SMask " + std::to_string(maskObj) + " 0 R";
   StreamObject(obj, dict, rgb.data(), rgb.size(), 6);
   images_.push_back({key, obj});

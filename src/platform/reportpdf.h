@@ -30,8 +30,8 @@ struct TReportDocument;
 enum class TPdfWrite {
   Written,      // the whole PDF was written to the device
   Unsupported,  // a font cannot be embedded this way (no TrueType outlines, not readable,
-                // embedding not allowed, or a style Qt would synthesise); the device may hold
-                // a partial file, to be discarded
+                // embedding not allowed, a variable font, or a style Qt would synthesise);
+                // the device may hold a partial file, to be discarded
   Failed        // writing to the device failed; error is the device's error text
 };
 

@@ -373,8 +373,16 @@ struct TShaped {
 };
 
 // A text laid out by Qt: glyph runs with positions relative to the baseline's left end.
+struct TPdfFont;
 struct TLaidOut {
-  QList<QGlyphRun> runs;
+  struct TGlyph {
+    double x, y;  // device dots from the line's left end and top
+    quint32 glyph;
+    TPdfFont* font;
+    char32_t ch;  // the character the glyph stands for alone, 0 none
+  };
+  std::vector<TGlyph> glyphs;  // along the line
+  bool oneForOne = false;      // every character drawn as a glyph of its own
   double ascent = 0;
   double width = 0;
 };
@@ -605,9 +613,22 @@ TFace& TWriter::Face(const TCanvasFont& font) {
   return *(lastFace_ = faces_.back().get());
 }
 
+// Characters that a shaper shows as their own glyph, left to right: Latin, Greek, Cyrillic
+// and Armenian, and the punctuation, currency and symbol blocks; no control or format
+// characters, combining marks or soft hyphen. Other scripts may reorder, join or combine.
+bool PlainChar(char16_t c) {
+  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD) return false;
+  if (c < 0x0590) return !(c >= 0x0300 && c < 0x0370) && !(c >= 0x0483 && c < 0x048A);
+  if (c >= 0x1E00 && c < 0x2000) return true;  // Latin and Greek extended
+  if (c >= 0x2010 && c < 0x2028) return true;  // dashes, quotes, bullets
+  if (c >= 0x2030 && c < 0x205F) return true;
+  if (c >= 0x2070 && c < 0x20D0) return true;  // super- and subscripts, currency
+  return c >= 0x2100 && c < 0x2E00;            // letterlike, arrows, maths, shapes
+}
+
 // The glyphs of each character and the kerning of each pair, as Qt's shaper gives them for
 // plain text in a TrueType font; anything else (characters missing from the font, surrogate
-// pairs, control characters) is left to Qt's layout.
+// pairs, other scripts, control characters) is left to Qt's layout.
 TShaped& TWriter::Shaped(TFace& face, const QString& text) {
   auto it = face.shaped.find(text);
   if (it != face.shaped.end()) return it.value();
@@ -619,7 +640,7 @@ TShaped& TWriter::Shaped(TFace& face, const QString& text) {
   const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
   bool plain = n > 0;
   for (qsizetype i = 0; i < n && plain; ++i)
-    plain = chars[i] >= 0x20 && file.Glyph(chars[i]) > 0;
+    plain = PlainChar(chars[i]) && file.Glyph(chars[i]) > 0;
   if (!plain) {
     s.state = TShaped::Layout;
     return face.shaped.insert(text, std::move(s)).value();
@@ -671,7 +692,48 @@ const TLaidOut& TWriter::LaidOut(TFace& face, const QString& text) {
     l.width = line.naturalTextWidth();
   }
   layout.endLayout();
-  l.runs = layout.glyphRuns();
+  // Qt gives one run per font for the whole line.
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QRawFont raw = run.rawFont();
+    if ((face.font.Bold && raw.weight() < QFont::DemiBold) ||
+        (face.font.Italic && raw.style() == QFont::StyleNormal))
+      throw TUnsupported();
+    TPdfFont& font = PdfFont(raw);
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+      if (indexes[i] < quint32(font.file->numGlyphs))
+        l.glyphs.push_back({positions[i].x(), positions[i].y(), indexes[i], &font, 0});
+  }
+  std::stable_sort(l.glyphs.begin(), l.glyphs.end(),
+                   [](const TLaidOut::TGlyph& a, const TLaidOut::TGlyph& b) { return a.x < b.x; });
+  // The glyphs of each character: where each is a glyph of its own, in either direction, the
+  // glyphs map to their characters; otherwise the text is given as the replacement text of
+  // its glyphs.
+  l.oneForOne = true;
+  for (qsizetype i = 0; i < text.size() && l.oneForOne;) {
+    const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const char32_t ch = length == 2 ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                                    : char32_t(text.at(i).unicode());
+    int found = 0;
+    for (const QGlyphRun& run : layout.glyphRuns(int(i), int(length))) {
+      const QList<quint32> indexes = run.glyphIndexes();
+      const QList<QPointF> positions = run.positions();
+      for (qsizetype k = 0; k < indexes.size() && k < positions.size(); ++k)
+        for (TLaidOut::TGlyph& g : l.glyphs)
+          if (g.glyph == indexes[k] && std::fabs(g.x - positions[k].x()) < 1e-6 &&
+              std::fabs(g.y - positions[k].y()) < 1e-6) {
+            if (g.ch) l.oneForOne = false;  // one glyph for several characters
+            g.ch = ch;
+            ++found;
+            break;
+          }
+    }
+    if (found != 1) l.oneForOne = false;
+    i += length;
+  }
+  for (const TLaidOut::TGlyph& g : l.glyphs)
+    if (!g.ch) l.oneForOne = false;
   return face.laidOut.insert(text, std::move(l)).value();
 }
 
@@ -704,52 +766,23 @@ void TWriter::Text(const TCanvasItem& item) {
 // Glyph by glyph where Qt's layout put them, in the fonts it chose.
 void TWriter::TextByLayout(TFace& face, const TCanvasItem& item) {
   const TLaidOut& l = LaidOut(face, item.Text);
-  // Qt gives one run per font for the whole text; the glyphs in order along the line.
-  struct TGlyph {
-    double x, y;
-    quint32 glyph;
-    TPdfFont* font;
-  };
-  std::vector<TGlyph> glyphs;
-  for (const QGlyphRun& run : l.runs) {
-    const QRawFont raw = run.rawFont();
-    if ((face.font.Bold && raw.weight() < QFont::DemiBold) ||
-        (face.font.Italic && raw.style() == QFont::StyleNormal))
-      throw TUnsupported();
-    TPdfFont& font = PdfFont(raw);
-    const QList<quint32> indexes = run.glyphIndexes();
-    const QList<QPointF> positions = run.positions();
-    for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
-      if (indexes[i] < quint32(font.file->numGlyphs))
-        glyphs.push_back({positions[i].x(), positions[i].y(), indexes[i], &font});
-  }
-  std::stable_sort(glyphs.begin(), glyphs.end(),
-                   [](const TGlyph& a, const TGlyph& b) { return a.x < b.x; });
-  // Glyphs that stand one for one for the characters of a left-to-right text map to them;
-  // otherwise the text is given as the replacement text of the glyphs, for extraction and
-  // search.
-  const QList<uint> codes = item.Text.toUcs4();
-  bool oneForOne = qsizetype(glyphs.size()) == codes.size();
-  for (QChar c : item.Text)
-    if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL) oneForOne = false;
   BeginText();
-  if (!oneForOne) {
+  if (!l.oneForOne) {
     content_ += "/Span << /ActualText ";
     AppendTextString(content_, item.Text);
     content_ += " >> BDC\n";
   }
   const double x0 = item.Pos.x() * res_, y0 = item.Pos.y() * res_;
-  for (size_t i = 0; i < glyphs.size(); ++i) {
-    const TGlyph& g = glyphs[i];
+  for (const TLaidOut::TGlyph& g : l.glyphs) {
     SetFont(g.font);
-    g.font->file->Use(g.glyph, oneForOne ? char32_t(codes[qsizetype(i)]) : 0);
+    g.font->file->Use(g.glyph, l.oneForOne ? g.ch : 0);
     g.font->Advance(g.glyph);
     MoveTo(x0 + g.x, y0 + g.y - l.ascent);
     content_ += '<';
     AppendHex4(content_, g.glyph);
     content_ += ">Tj\n";
   }
-  if (!oneForOne) content_ += "EMC\n";
+  if (!l.oneForOne) content_ += "EMC\n";
   if (item.Font.Underline) Underline(face, item, l.width);
 }
 

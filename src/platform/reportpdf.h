@@ -15,8 +15,8 @@
 // Qt's text engine uses on a device of the document's resolution, so every glyph stands where
 // QPainter::drawText would put it. Texts are shaped once per font and text: the glyphs of each
 // character and the kerning of each pair of characters, checked against the width Qt measures;
-// a text that does not match (ligatures, fallback fonts, marks) is placed glyph by glyph from
-// Qt's own layout.
+// other texts (scripts that reorder, join or combine, characters from a fallback font, control
+// characters, or a width that does not match) are placed glyph by glyph from Qt's own layout.
 #pragma once
 
 #include <QString>

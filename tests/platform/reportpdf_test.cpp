@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
+
+#include <sys/resource.h>
 
 #include "platform/reportcanvas.h"
 #include "platform/reportoutput.h"
@@ -271,27 +274,31 @@ TEST(ReportPdf, AFailedWriteSaysWhyAndLeavesTheExistingFile) {
     EXPECT_EQ(error, "Geen ruimte meer op het apparaat");
   }
 
+  // A disk that fills up while the PDF is written: the file size limit of this process
+  // (which holds for every user) makes writes past 8 KB fail.
   QTemporaryDir dir;
-  const QString folder = dir.filePath("alleen-lezen");
-  ASSERT_TRUE(QDir().mkpath(folder));
-  const QString file = folder + "/rapport.pdf";
+  const QString file = dir.filePath("rapport.pdf");
   {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("vorige versie");
   }
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-  if (QFileInfo(folder).isWritable()) {
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    GTEST_SKIP() << "the folder stays writable for this user (root)";
-  }
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 8192;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   QString error;
-  EXPECT_FALSE(hb::SavePdf(*doc, file, error));
+  const bool saved = hb::SavePdf(*doc, file, error);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(saved);
   EXPECT_FALSE(error.isEmpty());
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "vorige versie");
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"rapport.pdf"});
 }
 
 }  // namespace

@@ -330,7 +330,7 @@ struct TPdfFont {
   std::string name;
   int type0Obj = 0, cidObj = 0;
   std::vector<double> advance;  // per glyph in device dots, NaN while not used
-  std::unique_ptr<QFontMetricsF> metrics;  // for kerning, when a face set it
+  std::unique_ptr<QFontMetricsF> metrics;  // for kerning; set by the first face using it
   std::vector<float> latinKern;   // pairs of characters below 256, NaN while not measured
   QHash<quint32, double> kern;    // other pairs
 
@@ -372,8 +372,7 @@ struct TShaped {
   enum : uchar { Unchecked, Checked, Layout } state = Unchecked;
 };
 
-// A text laid out by Qt: glyph runs with positions relative to the baseline's left end.
-struct TPdfFont;
+// A text laid out by Qt: its glyphs in the fonts Qt chose, where Qt put them.
 struct TLaidOut {
   struct TGlyph {
     double x, y;  // device dots from the line's left end and top

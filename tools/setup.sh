@@ -13,7 +13,7 @@ BUILD="${HB_BUILD_DIR:-$ROOT/build}"
 PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools
 qt6-l10n-tools libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
 fonts-liberation2 xvfb xauth python3 python3-dbfread python3-dbf desktop-file-utils
-clang libclang-rt-14-dev poppler-utils xdotool x11-apps x11-utils"
+clang libclang-rt-14-dev poppler-utils xdotool x11-apps x11-utils qpdf"
 
 install_packages() {
   missing=""

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/reportcanvas.h"
+#include "platform/reportpdf.h"
 
 namespace hb {
 
@@ -95,7 +96,7 @@ QImage RenderPageImage(const TReportDocument& doc, int index, double dpi) {
   return image;
 }
 
-bool SavePdf(const TReportDocument& doc, const QString& fileName, QString& error) {
+bool SavePdfThroughQt(const TReportDocument& doc, const QString& fileName, QString& error) {
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) {
     error = file.errorString();
@@ -124,6 +125,33 @@ bool SavePdf(const TReportDocument& doc, const QString& fileName, QString& error
     return false;
   }
   return true;
+}
+
+bool SavePdf(const TReportDocument& doc, const QString& fileName, QString& error) {
+  {
+    // Written to a temporary file beside the target, which replaces it only when complete.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+      error = file.errorString();
+      return false;
+    }
+    switch (WriteReportPdf(doc, file, error)) {
+      case TPdfWrite::Written:
+        if (!file.commit()) {
+          error = file.errorString();
+          return false;
+        }
+        return true;
+      case TPdfWrite::Failed:
+        file.cancelWriting();
+        if (error.isEmpty()) error = Tr("PDF-bestand kan niet worden gemaakt");
+        return false;
+      case TPdfWrite::Unsupported:
+        file.cancelWriting();
+        break;
+    }
+  }
+  return SavePdfThroughQt(doc, fileName, error);
 }
 
 bool PrintDocument(const TReportDocument& doc, QPrinter& printer, int fromPage, int toPage,

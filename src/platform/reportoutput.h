@@ -28,9 +28,15 @@ void RenderPage(QPainter& painter, const TReportDocument& doc, int index);
 // The page as a white image at dpi dots per inch.
 QImage RenderPageImage(const TReportDocument& doc, int index, double dpi);
 
-// Writes the whole document as a PDF file. The file is replaced only when the PDF was written
-// completely; otherwise false, error says why and an existing file is left as it was.
+// Writes the whole document as a PDF file, with the report PDF writer (platform/reportpdf.h),
+// or through QPdfWriter when a font cannot be embedded by it. The file is replaced only when
+// the PDF was written completely; otherwise false, error says why and an existing file is
+// left as it was.
 bool SavePdf(const TReportDocument& doc, const QString& fileName, QString& error);
+
+// Writes the whole document as a PDF file drawn through QPdfWriter (SavePdf's fall-back),
+// with the same replace-when-complete behaviour.
+bool SavePdfThroughQt(const TReportDocument& doc, const QString& fileName, QString& error);
 
 // Prints pages fromPage to toPage (1-based, clamped to the document) on the printer, in the
 // document's orientation; false with error when the printer cannot be used.

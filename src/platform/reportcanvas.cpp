@@ -318,8 +318,13 @@ void TReportCanvas::PrintTab(const QString& text) {
   const int shade = tabShade_ > 0 ? tabShade_ : tab.Shade;
   if (shade > 0) AddCellFill(tab.Left, tab.Width, shade);
   const double room = std::max(0.0, tab.Width - 2 * tab.Margin);
-  const QString shown = text.left(FitLength(text, room));
-  const double width = TextWidth(shown);
+  // Most texts fit whole: measured once and kept as they are.
+  double width = TextWidth(text);
+  QString shown = text;
+  if (width > room + kEps) {
+    shown = text.left(FitLength(text, room));
+    width = TextWidth(shown);
+  }
   double x = tab.Left + tab.Margin;
   if (tab.Justify == TJustify::Right)
     x = tab.Left + tab.Width - tab.Margin - width;
@@ -333,16 +338,16 @@ void TReportCanvas::PrintTab(const QString& text) {
 
 void TReportCanvas::AddText(const QString& text, double x, double width) {
   const TMetrics m = Metrics(font_);
-  TCanvasItem item;
+  QList<TCanvasItem>& items = Page().Items;
+  pendingText_.append(int(items.size()));
+  // Made in place: a report records about a million of them.
+  TCanvasItem& item = items.emplaceBack();
   item.Kind = TCanvasItemKind::Text;
   item.Pos = QPointF(x, lineTop_);
   item.Size = QSizeF(width, m.lineSpacing);
   item.Text = text;
   item.Font = font_;
   item.Color = color_;
-  QList<TCanvasItem>& items = Page().Items;
-  pendingText_.append(int(items.size()));
-  items.append(std::move(item));
   pendingAscent_ = std::max(pendingAscent_, m.ascent);
   pendingSpacing_ = std::max(pendingSpacing_, m.lineSpacing);
 }

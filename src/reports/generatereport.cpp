@@ -14,6 +14,7 @@
 #include "platform/printersetup.h"
 #include "platform/reportoutput.h"
 #include "platform/reportpreview.h"
+#include "reports/datasethandler.h"
 #include "reports/eventpump.h"
 #include "reports/reportheader.h"
 #include "reports/reportlayout.h"
@@ -42,6 +43,11 @@ bool IsKey(const TFlexField* field, const char* key) {
 
 void TDbfReportRows::First() {
   fields_.emplace(table_);
+  // A table of this program alone (the work table) is read along its tag, in an order of
+  // its own: from memory, read at once, when it is not too large.
+  constexpr size_t kWholeTableBytes = size_t(64) << 20;
+  if (table_.Active() && table_.Exclusive())
+    TDatasetHandler::Of(table_).ReadAheadWholeTable(kWholeTableBytes);
   table_.First();
 }
 bool TDbfReportRows::Eof() const { return table_.Eof(); }

@@ -17,6 +17,7 @@
 #include "dbf/dbfhandler.h"
 #include "platform/field.h"
 #include "platform/folders.h"
+#include "reports/datasethandler.h"
 #include "reports/eventpump.h"
 #include "platform/codepage.h"
 #include "util/conversions.h"
@@ -48,17 +49,6 @@ qint64 MidnightSeconds(double day) {
 QString StampText(qint64 seconds) {
   return QString::number(seconds).rightJustified(12);
 }
-
-// The table handler behind a dataset. The dataset hands it to subclasses only; the fill
-// reads the hour table's records whole from it (a member pointer named through a subclass
-// may be applied to any dataset).
-struct TDatasetHandler : TDbfDataSet {
-  static DBFObject* Of(const TDbfDataSet& table) {
-    DBFObject* handler = (table.*&TDatasetHandler::Handler)();
-    if (!handler) throw std::runtime_error("TdmPrintTable: the hour table is not open");
-    return handler;
-  }
-};
 
 bool IsMemoField(char type) {
   return type == 'M' || type == 'B' || type == 'G';
@@ -288,7 +278,7 @@ bool TdmPrintTable::Fill(double fromDate, double toDate) {
     // keeps its text in code page 850, the work table in Windows-1252, so the bytes of text
     // fields (and memo texts) are translated on the way; a memo is written anew into the work
     // table's own memo file.
-    DBFObject& source = *TDatasetHandler::Of(hours);
+    DBFObject& source = TDatasetHandler::Of(hours);
     const int length = source.RecordLength();
     TRecordCopy copy(source, hours, hours.TranslateASCII());
     TWorkTableWriter out(fileName_, length);

@@ -87,14 +87,14 @@ struct TRecordCopy {
 
   // The stored bytes of the dataset's current record: the handler's buffer when it holds
   // that record (the usual case right after a move), else put together field by field.
-  const char* Record(TDbfDataSet& hours) {
-    if (!handler.Eof() && !handler.Bof() && handler.RecNo() == uint32_t(hours.RecNo()))
+  const char* Record() {
+    if (!handler.Eof() && !handler.Bof() && handler.RecNo() == uint32_t(table.RecNo()))
       return handler.RecordBuffer();
     spare.assign(size_t(handler.RecordLength()), ' ');
-    if (hours.RecordIsDeleted()) spare[0] = '*';
+    if (table.RecordIsDeleted()) spare[0] = '*';
     for (const TFieldCopy& f : fields) {
       if (!table.FindField(f.name)) continue;
-      const QByteArray bytes = hours.GetFieldText(f.name);
+      const QByteArray bytes = table.GetFieldText(f.name);
       std::memcpy(spare.data() + f.offset, bytes.constData(),
                   size_t(std::min<qsizetype>(bytes.size(), f.width)));
     }
@@ -106,13 +106,14 @@ struct TRecordCopy {
   }
 
   // Turns a copied record into a work table record: an active record with its text fields
-  // translated; memo cells are cleared (the writer stores the memo texts anew).
-  void Convert(char* record) const {
+  // translated; memo cells are taken from blank, an empty record of the work table (the
+  // writer stores the memo texts anew).
+  void Convert(char* record, const char* blank) const {
     record[0] = ' ';
     for (const TFieldCopy& f : fields) {
       char* p = record + f.offset;
       if (f.memo)
-        std::memset(p, ' ', size_t(f.width));
+        std::memcpy(p, blank + f.offset, size_t(f.width));
       else if (f.text)
         for (int i = 0; i < f.width; ++i) p[i] = ansiOf[uchar(p[i])];
     }
@@ -149,6 +150,8 @@ class TWorkTableWriter {
     table_.Open(QFile::encodeName(NativePath(fileName)).toStdString(), true, true);
     if (table_.RecordLength() != length_)
       throw std::runtime_error("TdmPrintTable: the work table's records differ in length");
+    table_.BlankRecord();
+    blank_.assign(table_.RecordBuffer(), table_.RecordBuffer() + length_);
     block_.reserve(size_t(kBlockRecords) * size_t(length_) + 1);
   }
   ~TWorkTableWriter() {
@@ -165,7 +168,7 @@ class TWorkTableWriter {
     block_.resize(at + size_t(length_));
     char* out = block_.data() + at;
     std::memcpy(out, record, size_t(length_));
-    copy.Convert(out);
+    copy.Convert(out, blank_.data());
     if (copy.hasMemo) {
       // The memo is written into the work table's memo file with the record in the
       // table's buffer, which then holds the new block numbers.
@@ -209,6 +212,7 @@ class TWorkTableWriter {
   TDbfHandler table_;
   int length_;
   std::vector<char> block_;
+  std::vector<char> blank_;  // an empty record
   int pending_ = 0;
   int64_t written_ = 0;
 };
@@ -299,7 +303,7 @@ bool TdmPrintTable::Fill(double fromDate, double toDate) {
     while (!hours.Eof() && !cancel_) {
       // The dataset stands on the record the handler holds (it was just read); the record
       // bytes come from the handler, the positioning and visibility stay the dataset's.
-      const char* record = copy.Record(hours);
+      const char* record = copy.Record();
       qint64 start = 0, stop = 0;
       const QByteArray startText = copy.Field(record, copy.start);
       // The START tag holds the records in time order: the first one that starts on the

@@ -19,7 +19,8 @@
 //            database file, CREATE INDEX on (klant, activiteit), then drop the file
 //
 // HB_BENCH_OUT=folder keeps the report of ReportYear there: the PDF (year.pdf) and every
-// recorded page item as a line of text (year.txt), to compare the output of two builds.
+// recorded page item as a line of text (year.txt), and the filled work table (year_work.DBF),
+// to compare the output of two builds.
 //
 // Sizes: --sizes=N,M or HB_BENCH_SIZES. The folder: HB_BENCH_DIR (default: the system's
 // temporary folder); HB_BENCH_KEEP=1 keeps the files. The meta table hblite.DBF is looked for
@@ -353,6 +354,13 @@ void BM_ReportYear(benchmark::State& state) {
       QFile::remove(out + "/year.pdf");
       QFile::copy(QString::fromStdString(Root() + "/year.pdf"), out + "/year.pdf");
       DumpDocument(*doc, out + "/year.txt");
+      // The filled work table as it stands (records and memo), to compare two builds.
+      const QString table = work.FileName();
+      for (const QString& ext : {QString("DBF"), QString("FPT"), QString("DBT")}) {
+        const QString from = table.left(table.size() - 3) + ext;
+        QFile::remove(out + "/year_work." + ext);
+        if (QFile::exists(from)) QFile::copy(from, out + "/year_work." + ext);
+      }
       state.ResumeTiming();
     }
     work.CloseAndDelete();

@@ -114,6 +114,18 @@ void TDbfHandler::SetReadAhead(bool on) {
   raBytes_ = 0;
 }
 
+bool TDbfHandler::ReadAheadWholeTable(size_t maxBytes) {
+  if (Shared() || !IsOpen() || !ReadAheadAllowed) return false;
+  const size_t bytes = size_t(RecordCount()) * size_t(std::max(1, RecordLength()));
+  if (bytes == 0 || bytes > maxBytes) return false;
+  raBuffer_.assign(bytes, 0);
+  readAhead_ = true;
+  raOffset_ = HeaderLength();
+  raBytes_ = 0;
+  raBytes_ = ReadSome(raOffset_, raBuffer_.data(), raBuffer_.size());
+  return true;
+}
+
 void TDbfHandler::ReadAt(int64_t offset, void* buffer, size_t count) {
   if (!readAhead_ || offset < HeaderLength() || raBuffer_.empty()) {
     TDbfTable::ReadAt(offset, buffer, count);

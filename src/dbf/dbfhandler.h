@@ -132,6 +132,11 @@ class TDbfHandler : public TDbfFields {
 
   // ---- read-ahead
   void SetReadAhead(bool on);
+  // Reads every record of the table into the read-ahead buffer at once, for a table that is
+  // read many times in an order of its own (a private table walked along a tag); reads then
+  // come from memory, and writes go to both, until read-ahead is set again or the table is
+  // closed. False (nothing changed) for a shared table or one larger than maxBytes.
+  bool ReadAheadWholeTable(size_t maxBytes);
   bool ReadAheadActive() const { return readAhead_; }
   bool ReadAheadAllowed = true;
 

@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace hb {
 
 namespace {
@@ -32,6 +35,24 @@ double ToInches(double value, QPageLayout::Unit unit) {
       return value * 4.51166 / 25.4;
   }
   return value;
+}
+
+// Maps the memory of a page's reserved item list at once. A report records about a million
+// items (some 170 MB); written one by one, every new 4 KB of them would stop the program for
+// a page fault of its own, which costs about as much as laying the items out.
+void Prefault(const QList<TCanvasItem>& items) {
+#ifdef MADV_POPULATE_WRITE
+  static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  if (items.capacity() == 0 || page == 0) return;
+  const auto begin = reinterpret_cast<uintptr_t>(items.constData());
+  const uintptr_t end = begin + uintptr_t(items.capacity()) * sizeof(TCanvasItem);
+  // Whole pages inside the list's memory only; errors (an older system) change nothing.
+  const uintptr_t first = (begin + page - 1) / page * page;
+  const uintptr_t last = end / page * page;
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+  (void)items;
+#endif
 }
 
 }  // namespace
@@ -167,6 +188,7 @@ void TReportCanvas::StartPage() {
   const qsizetype before = doc_->Pages.isEmpty() ? 0 : doc_->Pages.back().Items.size();
   doc_->Pages.append(TReportPage());
   doc_->Pages.back().Items.reserve(before);
+  Prefault(doc_->Pages.back().Items);
   x_ = margins_.left();
   lineTop_ = margins_.top();
   tabIndex_ = 0;
@@ -318,8 +340,13 @@ void TReportCanvas::PrintTab(const QString& text) {
   const int shade = tabShade_ > 0 ? tabShade_ : tab.Shade;
   if (shade > 0) AddCellFill(tab.Left, tab.Width, shade);
   const double room = std::max(0.0, tab.Width - 2 * tab.Margin);
-  const QString shown = text.left(FitLength(text, room));
-  const double width = TextWidth(shown);
+  // Most texts fit whole: measured once and kept as they are.
+  double width = TextWidth(text);
+  QString shown = text;
+  if (width > room + kEps) {
+    shown = text.left(FitLength(text, room));
+    width = TextWidth(shown);
+  }
   double x = tab.Left + tab.Margin;
   if (tab.Justify == TJustify::Right)
     x = tab.Left + tab.Width - tab.Margin - width;
@@ -333,16 +360,16 @@ void TReportCanvas::PrintTab(const QString& text) {
 
 void TReportCanvas::AddText(const QString& text, double x, double width) {
   const TMetrics m = Metrics(font_);
-  TCanvasItem item;
+  QList<TCanvasItem>& items = Page().Items;
+  pendingText_.append(int(items.size()));
+  // Made in place: a report records about a million of them.
+  TCanvasItem& item = items.emplaceBack();
   item.Kind = TCanvasItemKind::Text;
   item.Pos = QPointF(x, lineTop_);
   item.Size = QSizeF(width, m.lineSpacing);
   item.Text = text;
   item.Font = font_;
   item.Color = color_;
-  QList<TCanvasItem>& items = Page().Items;
-  pendingText_.append(int(items.size()));
-  items.append(std::move(item));
   pendingAscent_ = std::max(pendingAscent_, m.ascent);
   pendingSpacing_ = std::max(pendingSpacing_, m.lineSpacing);
 }

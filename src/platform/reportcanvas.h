@@ -87,7 +87,7 @@ using TTabSet = QList<TTabStop>;
 
 // A font as recorded: family as given to the canvas, size in points.
 struct TCanvasFont {
-  QString Name = "Arial";
+  QString Name = QStringLiteral("Arial");
   double Size = 10;
   bool Bold = false;
   bool Italic = false;

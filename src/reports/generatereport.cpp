@@ -14,6 +14,8 @@
 #include "platform/printersetup.h"
 #include "platform/reportoutput.h"
 #include "platform/reportpreview.h"
+#include "reports/datasethandler.h"
+#include "reports/eventpump.h"
 #include "reports/reportheader.h"
 #include "reports/reportlayout.h"
 #include "reports/reportvalues.h"
@@ -41,6 +43,11 @@ bool IsKey(const TFlexField* field, const char* key) {
 
 void TDbfReportRows::First() {
   fields_.emplace(table_);
+  // A table of this program alone (the work table) is read along its tag, in an order of
+  // its own: from memory, read at once, when it is not too large.
+  constexpr size_t kWholeTableBytes = size_t(64) << 20;
+  if (table_.Active() && table_.Exclusive())
+    TDatasetHandler::Of(table_).ReadAheadWholeTable(kWholeTableBytes);
   table_.First();
 }
 bool TDbfReportRows::Eof() const { return table_.Eof(); }
@@ -90,12 +97,20 @@ struct TdmGenerateReport::TRun {
   bool eof = false;
   int wrapColumn = -1;  // column of the work description, -1 none
   const char* step = "System-BeforePrint";  // the step running, for the failure text
+  // The kinds of the columns and headings, looked up once for the run.
+  QList<TValueKind> columnKinds;
+  TValueKind mainKind = TValueKind::Other, subKind = TValueKind::Other;
+  TEventPump pump;
 
   TRun(TdmGenerateReport& d, TReport& rep, TReportRows& rw, const TPageLayout& layout,
        TReportFile* f)
       : dm(d), r(rep), rows(rw), c(layout), file(f) {
-    for (int i = 0; i < r.Columns.size(); ++i)
+    for (int i = 0; i < r.Columns.size(); ++i) {
       if (IsKey(r.Columns[i], "werkzaamheden")) wrapColumn = i;
+      columnKinds.append(ValueKindOf(*r.Columns[i]));
+    }
+    if (r.MainHeading) mainKind = ValueKindOf(*r.MainHeading);
+    if (r.SubHeading) subKind = ValueKindOf(*r.SubHeading);
   }
 
   void Count(const char* event) {
@@ -107,16 +122,17 @@ struct TdmGenerateReport::TRun {
 
   // -- reading
 
-  QString KeyOf(const TFlexField* field) const {
+  QString KeyOf(const TFlexField* field, TValueKind kind) const {
     if (!field) return QString();
-    if (IsKey(field, "afdeling")) return r.DepartmentName(r.Current.Medewerker);
-    return GroupKeyOf(r.Current, *field);
+    if (kind == TValueKind::Afdeling) return r.DepartmentName(r.Current.Medewerker);
+    return GroupKeyOf(r.Current, kind);
   }
 
   void ComputeKeys() {
-    r.SubKey = KeyOf(r.SubHeading);
-    r.MainKey = (r.MainHeading && r.MainHeading == r.SubHeading) ? QString(" ")
-                                                                : KeyOf(r.MainHeading);
+    r.SubKey = KeyOf(r.SubHeading, subKind);
+    r.MainKey = (r.MainHeading && r.MainHeading == r.SubHeading)
+                    ? QString(" ")
+                    : KeyOf(r.MainHeading, mainKind);
   }
 
   bool Qualifies() const {
@@ -312,9 +328,10 @@ struct TdmGenerateReport::TRun {
     // row that does not fit as a whole starts on a new page instead of leaving its
     // continuation lines to the next one.
     QStringList pieces;
-    for (int i = 0; i < r.Columns.size(); ++i) {
-      if (i != wrapColumn) continue;
-      QString rest = TReportFile::Clean(DetailText(r.Current, *r.Columns[i]));
+    values.resize(r.Columns.size());
+    for (int i = 0; i < r.Columns.size(); ++i) values[i] = DetailText(r.Current, columnKinds[i]);
+    if (wrapColumn >= 0) {
+      QString rest = TReportFile::Clean(values[wrapColumn]);
       const int n = LineBreakPos(c, rest, WrapWidth());
       pieces.append(rest.left(n));
       rest = rest.mid(n).left(255);
@@ -326,7 +343,7 @@ struct TdmGenerateReport::TRun {
     }
     if (pieces.size() > 1 && c.LinesLeft() < pieces.size()) PageBreak();
     for (int i = 0; i < r.Columns.size(); ++i) {
-      const QString value = DetailText(r.Current, *r.Columns[i]);
+      const QString& value = values[i];
       if (file) file->WriteField(value);
       if (i == wrapColumn)
         c.PrintTab(pieces.first());
@@ -342,6 +359,8 @@ struct TdmGenerateReport::TRun {
     }
     SpaceCheck(3);
   }
+
+  QList<QString> values;  // the detail row's column texts
 
   double WrapWidth() const {
     if (wrapColumn < 0 || wrapColumn >= c.Tabs().size()) return 0;
@@ -449,7 +468,7 @@ struct TdmGenerateReport::TRun {
         RowPrint();
         Count("Master-RowAfter");
         if (r.Progress) r.Progress(r);
-        QCoreApplication::processEvents();
+        pump.Run();
         if (dm.cancel_) return false;
         rows.Next();
         ReadAndSkip();

@@ -1,5 +1,7 @@
 #include "reports/reportfile.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QSaveFile>
 
@@ -22,9 +24,12 @@ TReportFile::~TReportFile() {
 }
 
 QString TReportFile::Clean(const QString& text) {
+  // Most values hold none of these: they are handed back as they are, without a copy.
+  auto special = [](QChar c) { return c == '\t' || c == '\r' || c == '\n'; };
+  if (std::none_of(text.cbegin(), text.cend(), special)) return text;
   QString clean = text;
   for (QChar& c : clean)
-    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    if (special(c)) c = ' ';
   return clean;
 }
 

@@ -26,4 +26,15 @@ QString GroupKeyOf(const TActieRec& rec, const TFlexField& field);
 // the employee's department, trimmed; "#PRGERR#" for any other field.
 QString DetailText(const TActieRec& rec, const TFlexField& field);
 
+// The same, with the field's kind looked up once for a run of records (a report's columns).
+// Values that recur (clock times, dates, counts, amounts) are shared texts.
+enum class TValueKind {
+  Klant, Activiteit, Product, Medewerker, Afdeling, Werkzaamheden, Weeknr, Datum, Start, Stop,
+  Duur, Aantal, Tarief, Voorlopig, Overhead, KlantOpm, ActiviteitOpm, ProductOpm,
+  MedewerkerOpm, AfdelingOpm, Other
+};
+TValueKind ValueKindOf(const TFlexField& field);
+QString GroupKeyOf(const TActieRec& rec, TValueKind kind);
+QString DetailText(const TActieRec& rec, TValueKind kind);
+
 }  // namespace hb

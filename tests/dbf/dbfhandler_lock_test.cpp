@@ -289,6 +289,46 @@ TEST(DbfHandlerLocks, ReadAheadServesScansAndIsDroppedWhenARecordIsLocked) {
   EXPECT_TRUE(a.ReadAheadActive());
 }
 
+// The whole table read at once (a private table walked along a tag): refused for a shared
+// table and one above the size given; then records read in any order, the handler's own
+// rewrites and appends past the buffer read back as written.
+TEST(DbfHandlerLocks, WholeTableReadAheadServesAnyOrderAndFollowsWrites) {
+  TTable t;
+  {
+    TDbfHandler shared;
+    shared.Open(t.dbf, true, true);
+    EXPECT_FALSE(shared.ReadAheadWholeTable(1 << 20));
+  }
+  TDbfHandler h;
+  h.Open(t.dbf, false, true);
+  h.OpenIndexFiles("T.CDX", "NAME");
+  EXPECT_FALSE(h.ReadAheadWholeTable(8 * 20 - 1));
+  EXPECT_FALSE(h.ReadAheadActive());
+  ASSERT_TRUE(h.ReadAheadWholeTable(8 * 20));
+  EXPECT_TRUE(h.ReadAheadActive());
+  auto nameAt = [&h](int64_t n) {
+    h.GotoRecord(n);
+    return h.ReadTextByName("NAME");
+  };
+  for (int n : {8, 1, 5, 3, 3, 2}) EXPECT_EQ(nameAt(n), "n" + std::to_string(n - 1)) << n;
+  h.GotoRecord(5);
+  h.WriteTextByName("NAME", "changed");
+  h.RewriteRecord(5);
+  EXPECT_EQ(nameAt(1), "n0");
+  EXPECT_EQ(nameAt(5), "changed");
+  h.BlankRecord();
+  h.WriteTextByName("NAME", "n8");
+  h.AppendRecord();
+  EXPECT_EQ(nameAt(1), "n0");
+  EXPECT_EQ(nameAt(9), "n8");
+  EXPECT_EQ(nameAt(2), "n1");
+  std::vector<std::string> ordered;
+  for (h.GotoRecord(TDbfTable::kGotoFirst); !h.Eof(); h.GotoRecord(TDbfTable::kGotoNext))
+    ordered.push_back(h.ReadTextByName("NAME"));
+  EXPECT_EQ(ordered, (std::vector<std::string>{"changed", "n0", "n1", "n2", "n3", "n5", "n6",
+                                               "n7", "n8"}));
+}
+
 TEST(DbfHandlerLocks, RenamingTheTableRenamesItsOwnIndexFile) {
   TTable t;
   TDbfHandler h;

@@ -13,6 +13,9 @@
 #include "data/flexfields.h"
 #include "data/stamlists.h"
 #include "data/termination.h"
+#include "dbf/dbfbuilder.h"
+#include "dbf/dbfhandler.h"
+#include "platform/codepage.h"
 #include "platform/dialogservice.h"
 #include "util/calendarfuncs.h"
 #include "util/conversions.h"
@@ -137,6 +140,70 @@ TEST_F(PrintTable, FillCopiesThePeriodAlongStartAndSkipsDamagedStops) {
   EXPECT_NE(work.FileName(), first);
   EXPECT_FALSE(QFile::exists(first));
   EXPECT_EQ(Rows(), QStringList({"woensdag", "laatste overleg"}));
+}
+
+// An hour table with a memo field: each copied record gets its own memo in the work table's
+// memo file (the hour table's block numbers mean nothing there), text in the work table's
+// code page; a deleted record and one outside the period are not copied.
+TEST_F(PrintTable, MemoTextsAreCopiedIntoTheWorkTablesMemoFile) {
+  hb::TDbfDataSet& uren = dm->tblUren;
+  const std::string path = QFile::encodeName(uren.TablePath()).toStdString();
+  uren.Close();
+  QDir data = QFileInfo(uren.TablePath()).absoluteDir();
+  for (const QString& name : data.entryList({"URUREN.*"}, QDir::Files)) data.remove(name);
+  {
+    hb::TFoxBuilder builder(path);
+    for (const char* name : {"MEDEWERKER", "KLANT", "ACTIVITEIT", "PRODUCT"})
+      builder.AddField(name, 'C', 0, 10);
+    builder.AddField("START", 'C', 0, 12);
+    builder.AddField("STOP", 'C', 0, 12);
+    builder.AddField("STATUS", 'C', 0, 1);
+    builder.AddField("OPMERKING", 'M', 0, 10);
+    builder.AddField("WERKZ", 'C', 0, 120);
+    builder.AddField("AANTAL", 'N', 0, 8);
+    builder.Finish();
+  }
+  hb::TDbfHandler h;
+  h.Open(path, false, true);
+  const struct {
+    double start;
+    const char* werkz;
+    const char* memo;
+    bool deleted;
+  } rows[] = {
+      {At(kFrom, 9, 0), "eerste", "Notitie één", false},
+      {At(kFrom, 8, 0), "zonder memo", "", false},
+      {At(kFrom, 10, 0), "gewist", "weg ermee", true},
+      {At(kTo.addDays(1), 8, 0), "erna", "niet in de periode", false},
+      {At(kTo, 11, 0), "laatste", "tweede notitie, langer dan de eerste", false},
+  };
+  for (const auto& r : rows) {
+    h.BlankRecord();
+    h.WriteTextByName("MEDEWERKER", "0000000001");
+    h.WriteTextByName("KLANT", "0000000004");
+    h.WriteTextByName("START", Stamp(r.start).toStdString());
+    h.WriteTextByName("STOP", Stamp(r.start + 1.0 / 24).toStdString());
+    h.WriteTextByName("WERKZ", hb::AnsiToOem(hb::QStringToAnsi(r.werkz)));
+    h.WriteMemo(h.FieldByName("OPMERKING"), hb::AnsiToOem(hb::QStringToAnsi(r.memo)));
+    h.AppendRecord();
+    if (r.deleted) {
+      h.MarkDeleted();
+      h.RewriteRecord(h.RecNo());
+    }
+  }
+  const std::string cdx = QFile::encodeName(data.filePath("URUREN.CDX")).toStdString();
+  h.CreateIndexTag(cdx, "START", 0, true, "", "START");
+  h.CreateIndexTag(cdx, "TIJD", 0, true, "", "MEDEWERKER+START");
+  h.Close();
+  uren.Open();
+
+  ASSERT_TRUE(work.Fill(hb::DateToMoment(kFrom), hb::DateToMoment(kTo)));
+  QStringList copied;
+  hb::TDbfDataSet& t = work.tblTmpPrint;
+  for (t.First(); !t.Eof(); t.Next())
+    copied << t.FieldByName("WERKZ")->AsString() + "|" + t.FieldByName("OPMERKING")->AsString();
+  EXPECT_EQ(copied, QStringList({"zonder memo|", "eerste|Notitie één",
+                                 "laatste|tweede notitie, langer dan de eerste"}));
 }
 
 TEST_F(PrintTable, CancelHalfWayReturnsFalseAndLeavesNoFiles) {

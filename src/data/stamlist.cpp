@@ -42,6 +42,7 @@ void TStamList::SetType(TStamType type) {
   names_.clear();
   displayNames_.clear();
   ids_.clear();
+  byNumber_.clear();
   items_.clear();
 }
 
@@ -54,6 +55,7 @@ void TStamList::Add(TStamObjPtr item) {
   names_.emplace(display, item);
   displayNames_[item.get()] = display;
   ids_.emplace(item->IdText(), item);  // the first item with an ID keeps it
+  byNumber_.emplace(item->ID, item);
 }
 
 TStamObjPtr TStamList::Remove(const TStamObj* item) {
@@ -72,10 +74,12 @@ TStamObjPtr TStamList::Remove(const TStamObj* item) {
   auto id = ids_.find(item->IdText());
   if (id != ids_.end() && id->second.get() == item) {
     ids_.erase(id);
+    byNumber_.erase(item->ID);
     // Another item of the same ID now stands for it, as it would after a reload.
     for (const TStamObjPtr& other : items_) {
       if (other->ID == item->ID) {
         ids_.emplace(other->IdText(), other);
+        byNumber_.emplace(other->ID, other);
         break;
       }
     }
@@ -84,8 +88,8 @@ TStamObjPtr TStamList::Remove(const TStamObj* item) {
 }
 
 TStamObjPtr TStamList::FindById(qint64 id) const {
-  auto it = ids_.find(TdmDBase::IdText(id));
-  return it == ids_.end() ? nullptr : it->second;
+  auto it = byNumber_.find(id);
+  return it == byNumber_.end() ? nullptr : it->second;
 }
 
 TStamObjPtr TStamList::FindByName(const QString& displayName) const {

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -105,6 +106,8 @@ class TStamList {
   std::multimap<QString, TStamObjPtr, TTextLess> names_;
   std::map<const TStamObj*, QString> displayNames_;
   std::map<QString, TStamObjPtr> ids_;
+  // The same items by ID number, for lookups that have the number (every hour record read).
+  std::unordered_map<qint64, TStamObjPtr> byNumber_;
 };
 
 // The department memberships: one item per membership, whose ID is the employee's and whose

@@ -1075,3 +1075,207 @@ bool TCdxTag::UpdateAfterRewrite(uint32_t recNo) {
 }
 
 }  // namespace hb
+
+// ---- walking the record numbers -------------------------------------------------------
+
+#include <cstring>
+
+namespace hb {
+namespace {
+
+uint32_t WalkGet16(const uint8_t* p) {
+  return p[0] | (p[1] << 8);
+}
+uint32_t WalkGet32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+bool WalkValidNode(int64_t offset, int64_t fileSize) {
+  return offset > 0 && offset % kCdxBlock == 0 && offset + kCdxBlock <= fileSize;
+}
+bool WalkValidSibling(int32_t link, int64_t fileSize) {
+  return link == kCdxNoNode || WalkValidNode(static_cast<uint32_t>(link), fileSize);
+}
+
+// The entries of one leaf: record numbers, and every key in full (with its fill) in one
+// buffer, with its length without trailing fill (the short form the tree compares).
+struct TWalkLeaf {
+  int Count = 0;
+  std::vector<uint32_t> RecNos;
+  std::vector<char> Keys;
+  std::vector<int> Lengths;
+};
+
+// Reads a leaf with the checks of DecodeNode, in the same order and with the same texts,
+// but without a string per key. Returns an empty text when the leaf is valid.
+std::string WalkDecodeLeaf(const uint8_t* in, int keyLength, char fill, int64_t fileSize,
+                           TWalkLeaf& leaf) {
+  leaf.Count = 0;
+  const int count = static_cast<int>(WalkGet16(in + 2));
+  if (!WalkValidSibling(static_cast<int32_t>(WalkGet32(in + 4)), fileSize) ||
+      !WalkValidSibling(static_cast<int32_t>(WalkGet32(in + 8)), fileSize))
+    return "sibling link outside the file";
+  int size = in[23], recBits = in[20], dupBits = in[21], trailBits = in[22];
+  uint32_t recMask = WalkGet32(in + 14);
+  uint8_t dupMask = in[18], trailMask = in[19];
+  if (size < 2 || size > 8 || dupBits + trailBits > 16 || recBits + dupBits + trailBits > 8 * size)
+    return "leaf entry layout " + std::to_string(size) + "/" + std::to_string(recBits) + "/" +
+           std::to_string(dupBits) + "/" + std::to_string(trailBits);
+  if (count * size > kCdxLeafArea) return "leaf key count " + std::to_string(count);
+  if (recBits < 32) recMask &= (1u << recBits) - 1;
+  const size_t kl = static_cast<size_t>(keyLength);
+  if (leaf.RecNos.size() < size_t(count)) {
+    leaf.RecNos.resize(size_t(count));
+    leaf.Lengths.resize(size_t(count));
+  }
+  if (leaf.Keys.size() < (size_t(count) + 1) * kl) leaf.Keys.resize((size_t(count) + 1) * kl);
+  // Key i lies at (i + 1) * kl; the slot before the first holds the fill, which is what
+  // the first key's (zero) duplicate count refers to.
+  std::memset(leaf.Keys.data(), fill, kl);
+  int pos = kCdxBlock;
+  const int floor = 24 + count * size;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* p = in + 24 + i * size;
+    uint32_t recNo = 0;
+    for (int b = 0; b < size && b < 4; ++b) recNo |= uint32_t(p[b]) << (8 * b);
+    recNo &= recMask;
+    const uint32_t last16 = WalkGet16(p + size - 2);
+    int trail = (last16 >> (16 - trailBits)) & trailMask;
+    int dup = (last16 >> (16 - trailBits - dupBits)) & dupMask;
+    if (trailBits == 0) trail = 0;
+    if (dupBits == 0) dup = 0;
+    if (dup + trail > keyLength || (i == 0 && dup != 0))
+      return "leaf key " + std::to_string(i) + " counts " + std::to_string(dup) + "/" +
+             std::to_string(trail);
+    const int stored = keyLength - dup - trail;
+    pos -= stored;
+    if (pos < floor) return "leaf key bytes overlap the entries";
+    char* key = leaf.Keys.data() + (size_t(i) + 1) * kl;
+    std::memcpy(key, key - kl, size_t(dup));
+    std::memcpy(key + dup, in + pos, size_t(stored));
+    std::memset(key + dup + stored, fill, size_t(trail));
+    int n = keyLength;
+    while (n > 0 && key[n - 1] == fill) --n;
+    leaf.RecNos[size_t(i)] = recNo;
+    leaf.Lengths[size_t(i)] = n;
+  }
+  leaf.Count = count;
+  return {};
+}
+
+// CompareKeyEntries on keys given as bytes and short length.
+int WalkCompare(const char* a, int lenA, uint32_t recA, const char* b, int lenB, uint32_t recB) {
+  const int n = lenA < lenB ? lenA : lenB;
+  const int c = n ? std::memcmp(a, b, size_t(n)) : 0;
+  if (c != 0) return c < 0 ? -1 : 1;
+  if (lenA != lenB) return lenA < lenB ? -1 : 1;
+  return recA < recB ? -1 : (recA > recB ? 1 : 0);
+}
+
+}  // namespace
+
+void TCdxTag::WalkRecordNumbers(const std::function<bool(uint32_t recNo)>& visit) {
+  CheckUsable();
+  ReleasePath();
+  pos_ = TPos::None;
+  onKey_ = false;
+  if (!directory_) file_.RefreshIfChanged();
+  const int64_t fileSize = file_.FileSize();
+  const int kl = header_.KeyLength;
+  const char fill = Fill();
+  const bool backward = Descending();
+
+  // Leaves are read through a window of whole blocks, which the next leaves usually lie
+  // in (a built tag writes its leaves one after the other); interior nodes, one for
+  // dozens of leaves, are read one block at a time so that they do not move the window.
+  std::vector<uint8_t> window;
+  int64_t windowStart = -1;
+  int64_t windowBytes = 0;
+  int leafLevel = -1;
+  uint8_t single[kCdxBlock];
+  auto readBlock = [&](uint32_t offset, int level) -> const uint8_t* {
+    if (level > kMaxDepth) RaiseCorrupt(offset, "tree deeper than " + std::to_string(kMaxDepth));
+    if (offset < kCdxHeaderSize || offset % kCdxBlock != 0 || offset + kCdxBlock > fileSize)
+      RaiseCorrupt(offset, "node outside the file");
+    if (windowStart >= 0 && offset >= windowStart && offset + kCdxBlock <= windowStart + windowBytes)
+      return window.data() + (offset - windowStart);
+    if (level != leafLevel) {
+      file_.Storage().ReadAt(offset, single, kCdxBlock);
+      return single;
+    }
+    const int64_t room = (fileSize - offset) / kCdxBlock * kCdxBlock;
+    windowBytes = std::min<int64_t>(static_cast<int64_t>(kWalkReadBytes), room);
+    window.resize(static_cast<size_t>(windowBytes));
+    file_.Storage().ReadAt(offset, window.data(), static_cast<size_t>(windowBytes));
+    windowStart = offset;
+    return window.data();
+  };
+  auto checkAttributes = [&](uint32_t offset, const uint8_t* in, int level) {
+    const uint32_t attr = WalkGet16(in);
+    const bool root = (attr & 1) != 0;
+    if ((attr & ~3u) && root != (level == 0))
+      RaiseCorrupt(offset, "node attributes " + std::to_string(attr));
+  };
+
+  struct TFrame {
+    TCdxNodeImage Image;
+    int Next = 0;  // the entry whose child comes next
+    int Level = 0;
+  };
+  std::vector<TFrame> stack;
+  TWalkLeaf leaf;
+  std::string prev(static_cast<size_t>(kl), fill);
+  int prevLength = 0;
+  uint32_t prevRecNo = 0;
+  bool havePrev = false;
+
+  // Returns false when visit asked to stop.
+  auto visitNode = [&](uint32_t offset, int level) -> bool {
+    const uint8_t* in = readBlock(offset, level);
+    if (!(WalkGet16(in) & 2)) {
+      TFrame frame;
+      std::string err = DecodeNode(in, kl, fill, fileSize, frame.Image);
+      if (!err.empty()) RaiseCorrupt(offset, err);
+      checkAttributes(offset, in, level);
+      frame.Level = level;
+      frame.Next = backward ? frame.Image.Entries.empty() ? -1 : static_cast<int>(frame.Image.Entries.size()) - 1 : 0;
+      stack.push_back(std::move(frame));
+      return true;
+    }
+    leafLevel = level;
+    std::string err = WalkDecodeLeaf(in, kl, fill, fileSize, leaf);
+    if (!err.empty()) RaiseCorrupt(offset, err);
+    checkAttributes(offset, in, level);
+    for (int k = 0; k < leaf.Count; ++k) {
+      const int i = backward ? leaf.Count - 1 - k : k;
+      const char* key = leaf.Keys.data() + (size_t(i) + 1) * size_t(kl);
+      const int length = leaf.Lengths[size_t(i)];
+      const uint32_t recNo = leaf.RecNos[size_t(i)];
+      if (havePrev) {
+        const int c = WalkCompare(key, length, recNo, prev.data(), prevLength, prevRecNo);
+        if (backward ? c >= 0 : c <= 0) RaiseCorrupt(offset, "keys out of order");
+      }
+      std::memcpy(prev.data(), key, size_t(kl));
+      prevLength = length;
+      prevRecNo = recNo;
+      havePrev = true;
+      if (!visit(recNo)) return false;
+    }
+    return true;
+  };
+
+  if (!visitNode(header_.Root, 0)) return;
+  while (!stack.empty()) {
+    TFrame& top = stack.back();
+    const int n = static_cast<int>(top.Image.Entries.size());
+    if (top.Next < 0 || top.Next >= n) {
+      stack.pop_back();
+      continue;
+    }
+    const uint32_t child = top.Image.Entries[size_t(top.Next)].Child;
+    const int level = top.Level + 1;
+    top.Next += backward ? -1 : 1;
+    if (!visitNode(child, level)) return;  // may push, which moves top
+  }
+}
+
+}  // namespace hb

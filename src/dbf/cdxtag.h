@@ -248,6 +248,18 @@ class TCdxTag : public TIndexTag {
   bool rangeSet_ = false;
   bool partialHigh_ = false;
   std::string low_, high_;
+
+ public:
+  // Visits the record number of every entry in the tag's own order (descending tags
+  // backward through the tree), as First and Next would give them, without keeping keys:
+  // leaves are read in blocks of kWalkReadBytes and their keys decoded into one reused
+  // buffer, no string per key. Finds what First and Next find on the way and raises
+  // the same "Index file %s is corrupted" for it: a node outside the file or unreadable, a
+  // tree deeper than the limit, keys that do not ascend from entry to entry. A key range
+  // is not applied. visit returns false to stop. The tag's position is undefined
+  // afterwards (the next navigation starts from the root).
+  static constexpr size_t kWalkReadBytes = 65536;
+  void WalkRecordNumbers(const std::function<bool(uint32_t recNo)>& visit);
 };
 
 }  // namespace hb

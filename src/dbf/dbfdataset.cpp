@@ -332,7 +332,7 @@ std::string TDbfDataSet::ToStored(const QString& text) const {
   return translateASCII_ ? QStringToOem(text) : QStringToAnsi(text);
 }
 
-QString TDbfDataSet::FromStored(const std::string& bytes) const {
+QString TDbfDataSet::FromStored(std::string_view bytes) const {
   return translateASCII_ ? OemToQString(bytes) : AnsiToQString(bytes);
 }
 
@@ -838,6 +838,52 @@ bool TDbfDataSet::GetFieldData(const TField& field, const TRecordBuffer& buffer,
                                QVariant& value) const {
   value = ReadValue(field, buffer);
   return value.isValid();
+}
+
+namespace {
+
+// The stored text of a character field in a record image, as the engine reads it: without
+// trailing blanks and zero bytes. Empty when the image is shorter than the field's end.
+std::string_view StoredCharacters(const TDbfFieldDef& def, const QByteArray& data) {
+  if (def.Offset < 0 || def.Width < 0 || qsizetype(def.Offset) + def.Width > data.size()) return {};
+  const char* text = data.constData() + def.Offset;
+  size_t n = static_cast<size_t>(def.Width);
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
+  return std::string_view(text, n);
+}
+
+}  // namespace
+
+// Character fields straight from the buffer's bytes: the same text as ReadValue's (which
+// lends the bytes to the handler and reads them there), without the QVariant and the
+// intermediate copies.
+bool TDbfDataSet::GetFieldString(const TField& field, const TRecordBuffer& buffer,
+                                 QString& text) const {
+  if (!handler_ || field.DataType() != TFieldType::ftString) return false;
+  if (buffer.data.isEmpty()) {
+    text = QString();
+    return true;
+  }
+  const THandler& h = *handler_;
+  const int f = field.FieldNo();
+  if (f < 1 || f > h.FieldCount() || buffer.data.size() < h.RecordLength()) return false;
+  const TDbfFieldDef& def = h.Fields()[size_t(f - 1)];
+  if (def.Type != 'C') return false;
+  const std::string_view stored = StoredCharacters(def, buffer.data);
+  text = stored.empty() ? QString() : FromStored(stored);
+  return true;
+}
+
+bool TDbfDataSet::FieldBytes(const TField& field, std::string_view& bytes) const {
+  const TRecordBuffer* buffer = ReadBuffer();
+  if (!handler_ || !buffer || buffer->data.isEmpty()) return false;
+  const THandler& h = *handler_;
+  const int f = field.FieldNo();
+  if (f < 1 || f > h.FieldCount() || buffer->data.size() < h.RecordLength()) return false;
+  const TDbfFieldDef& def = h.Fields()[size_t(f - 1)];
+  if (def.Type != 'C' && def.Type != 'N') return false;
+  bytes = StoredCharacters(def, buffer->data);
+  return true;
 }
 
 QVariant TDbfDataSet::ReadValue(const TField& field, const TRecordBuffer& buffer) const {

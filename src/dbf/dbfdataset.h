@@ -182,6 +182,11 @@ class TDbfDataSet : public TDataSet {
   // The stored width of a field (its descriptor); 0 when closed or without such a field.
   int FieldWidth(const QString& fieldName) const;
   void SetFieldText(const QString& fieldName, const QByteArray& text);  // edit or insert state
+  // The stored bytes of a character or numeric field where its value is read from (the
+  // current record, or the edit buffer), without trailing blanks and zero bytes and not
+  // translated; valid until the dataset moves or changes. False for other field types and
+  // without a record. For loops over many records that parse digits themselves.
+  bool FieldBytes(const TField& field, std::string_view& bytes) const;
 
   // Busy marks: while set, every operation raises "Table is busy building an index" or
   // "Table is busy copying".
@@ -205,6 +210,8 @@ class TDbfDataSet : public TDataSet {
   void InternalInitRecord(TRecordBuffer& buffer) override;
   bool GetFieldData(const TField& field, const TRecordBuffer& buffer,
                     QVariant& value) const override;
+  bool GetFieldString(const TField& field, const TRecordBuffer& buffer,
+                      QString& text) const override;
   void SetFieldData(const TField& field, TRecordBuffer& buffer, const QVariant& value) override;
   void InternalEdit(TRecordBuffer& buffer) override;
   void InternalInsert(bool append) override;
@@ -239,7 +246,7 @@ class TDbfDataSet : public TDataSet {
   void ReleaseLock();
   bool TakeLock(uint32_t recNo);
   std::string ToStored(const QString& text) const;
-  QString FromStored(const std::string& bytes) const;
+  QString FromStored(std::string_view bytes) const;
   int FieldNumber(const QString& fieldName) const;
   char TableType(const TField& field) const;
   // The stored memo bytes of a field in a buffer: the text given since the last read when

@@ -51,20 +51,32 @@ TIndexHealth CheckIndexHealth(const std::string& tablePath,
   try {
     std::vector<bool> seen(size_t(records) + 1, false);
     uint64_t count = 0;
-    for (uint32_t r = control->First(); r; r = control->Next()) {
-      if (++count > uint64_t(records) + 1)
-        return Result(TIndexState::Stale, "tag " + tagName + " holds more keys (" +
-                                              std::to_string(count) + " or more) than the " +
-                                              std::to_string(records) + " records");
-      if (r > records)
-        return Result(TIndexState::Stale, "tag " + tagName + " has a key for record " +
-                                              std::to_string(r) + " past the last record " +
-                                              std::to_string(records));
-      if (seen[r])
-        return Result(TIndexState::Stale,
-                      "tag " + tagName + " holds two keys for record " + std::to_string(r));
+    std::optional<TIndexHealth> found;
+    // Record numbers only: the walk reads no keys into strings, yet still raises for
+    // nodes it cannot read and for keys out of order, as stepping with Next does.
+    control->WalkRecordNumbers([&](uint32_t r) {
+      if (r == 0) return false;  // no record: the end of the walk, as for First and Next
+      if (++count > uint64_t(records) + 1) {
+        found = Result(TIndexState::Stale, "tag " + tagName + " holds more keys (" +
+                                               std::to_string(count) + " or more) than the " +
+                                               std::to_string(records) + " records");
+        return false;
+      }
+      if (r > records) {
+        found = Result(TIndexState::Stale, "tag " + tagName + " has a key for record " +
+                                               std::to_string(r) + " past the last record " +
+                                               std::to_string(records));
+        return false;
+      }
+      if (seen[r]) {
+        found = Result(TIndexState::Stale,
+                       "tag " + tagName + " holds two keys for record " + std::to_string(r));
+        return false;
+      }
       seen[r] = true;
-    }
+      return true;
+    });
+    if (found) return *found;
     control->ReleasePath();
     if (everyRecord && count != records)
       return Result(TIndexState::Stale, "tag " + tagName + " holds " + std::to_string(count) +

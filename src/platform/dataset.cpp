@@ -1,6 +1,7 @@
 #include "platform/dataset.h"
 
 #include <QPointer>
+#include <QVarLengthArray>
 
 #include "platform/datasource.h"
 
@@ -63,7 +64,9 @@ void TDataSet::DataEvent(TDataEvent event, TField* field) {
     if (event == TDataEvent::StateChange) stateChangedWhileDisabled_ = true;
     return;
   }
-  QList<QPointer<TDataSource>> sources;
+  // Guarded copies: a receiver may detach or delete a source. Held on the stack, since
+  // every step of a cursor raises an event.
+  QVarLengthArray<QPointer<TDataSource>, 8> sources;
   for (TDataSource* s : dataSources_) sources.append(s);
   for (const QPointer<TDataSource>& s : sources) {
     if (!s || !s->Enabled() || s->DataSet() != this) continue;
@@ -229,6 +232,15 @@ bool TDataSet::FieldValue(const TField& field, QVariant& value) const {
   if (!buffer) return false;
   if (!GetFieldData(field, *buffer, value)) return false;
   return value.isValid();
+}
+
+bool TDataSet::FieldText(const TField& field, QString& text) const {
+  const TRecordBuffer* buffer = ReadBuffer();
+  if (!buffer) {
+    text = QString();
+    return true;
+  }
+  return GetFieldString(field, *buffer, text);
 }
 
 void TDataSet::StoreFieldValue(TField& field, const QVariant& canonical) {

@@ -230,6 +230,15 @@ class TDataSet {
   // Stores a canonical value (invalid QVariant: null) in a buffer. Checks of state and
   // read-only are done by the framework; this only stores.
   virtual void SetFieldData(const TField& field, TRecordBuffer& buffer, const QVariant& value) = 0;
+  // The value of a text field in a buffer as the text GetFieldData's value gives (a null
+  // text for null), read without the QVariant; false when the dataset has no such short
+  // cut for the field, which is then read through GetFieldData.
+  virtual bool GetFieldString(const TField& field, const TRecordBuffer& buffer,
+                            QString& text) const {
+    return false;
+  }
+  // The buffer that field values are read from in the current state; null when none.
+  const TRecordBuffer* ReadBuffer() const;
 
   // Editing. The cursor is ON the current record for InternalEdit, InternalPost in dsEdit,
   // InternalDelete and InternalCancel in dsEdit.
@@ -331,8 +340,9 @@ class TDataSet {
   void DoEvent(const TDataSetNotifyEvent& event);
   void DoAfterScroll() { DoEvent(AfterScroll); }
   void CheckRequiredFields();
-  const TRecordBuffer* ReadBuffer() const;
   bool FieldValue(const TField& field, QVariant& value) const;
+  // The text of a text field through GetFieldString; false when the value must be read.
+  bool FieldText(const TField& field, QString& text) const;
   void StoreFieldValue(TField& field, const QVariant& canonical);
   QVariantList KeyValueList(const QVariant& values, int count) const;
   bool GotoKeyImpl(bool nearest);

@@ -277,6 +277,10 @@ QVariant TField::Value() const {
 }
 
 QString TField::AsString() const {
+  if (IsText() && dataSet_) {
+    QString text;
+    if (dataSet_->FieldText(*this, text)) return text;
+  }
   const QVariant v = Read();
   if (!v.isValid()) return QString();
   if (IsText()) return v.toString();

@@ -134,7 +134,7 @@ void TActieList::GetActieList(TDbfDataSet& table, const TStamObj& employee, doub
           const QString employeeText = fields->Medewerker->AsString();
           const QString startText = fields->Start->AsString();
           const QString rowEmployee = employeeText.trimmed();
-          const qint64 start = startText.trimmed().toLongLong();
+          const qint64 start = StoredNumber(startText);
           if (rowEmployee < lastEmployee || (rowEmployee == lastEmployee && start < lastStart)) {
             // A key that no longer matches its record: the rows that follow in the index
             // cannot be trusted to end the week where they seem to.

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 #include "data/dmdbase.h"
 #include "data/flexfields.h"
@@ -138,19 +140,85 @@ bool TActieRec::GetActieRec(TDbfDataSet& table, const TActieFields& fields) {
   return GetActieRec(table, fields, fields.Medewerker->AsString(), fields.Start->AsString());
 }
 
+namespace {
+
+char16_t CharAt(const QString& text, qsizetype i) {
+  return text[i].unicode();
+}
+char16_t CharAt(std::string_view text, qsizetype i) {
+  return static_cast<unsigned char>(text[size_t(i)]);
+}
+
+// IDs, stamps and quantities are stored as digits with blanks before them. Such a text is
+// read here directly; any other text (a sign, a point, letters, nothing) goes the general
+// way, so that the result is always the general one's.
+template <class Text>
+bool PlainDigits(const Text& text, qint64& value, bool blanksInside, int maxDigits) {
+  qint64 v = 0;
+  int digits = 0;
+  for (qsizetype i = 0; i < qsizetype(text.size()); ++i) {
+    const char16_t c = CharAt(text, i);
+    if (c == u' ') {
+      if (blanksInside || digits == 0) continue;
+      // Blanks after the digits only.
+      for (; i < qsizetype(text.size()); ++i)
+        if (CharAt(text, i) != u' ') return false;
+      break;
+    }
+    if (c < u'0' || c > u'9' || ++digits > maxDigits) return false;
+    v = v * 10 + (c - u'0');
+  }
+  if (digits == 0) return false;
+  value = v;
+  return true;
+}
+
+// StampToDateTime: the blanks dropped, the digits read as a 32-bit number.
+double StampMoment(const QString& stamp) {
+  qint64 n = 0;
+  if (!PlainDigits(stamp, n, true, 10) || n > std::numeric_limits<int>::max())
+    return StampToDateTime(stamp);
+  return n == 0 ? kEpoch : kEpoch + static_cast<int>(n) / 86400.0;
+}
+
+// TdmDBase::IdValue(field text, -1) for the ID of a field of the current row.
+qint64 RowId(const TDbfDataSet& table, const TField& field) {
+  std::string_view bytes;
+  qint64 id = 0;
+  if (table.FieldBytes(field, bytes) && PlainDigits(bytes, id, false, 18)) return id;
+  return TdmDBase::IdValue(field.AsString(), -1);
+}
+
+}  // namespace
+
+qint64 StoredNumber(const QString& text) {
+  qint64 value = 0;
+  if (PlainDigits(text, value, false, 18)) return value;
+  return text.trimmed().toLongLong();
+}
+
 bool TActieRec::GetActieRec(TDbfDataSet& table, const TActieFields& fields,
                             const QString& medew, const QString& start) {
   RecNr = table.RecNo();
-  const QString klant = fields.Klant->AsString();
-  const QString activ = fields.Activiteit->AsString();
-  const QString prod = fields.Product->AsString();
-  Start = StampToDateTime(start);
-  Stop = StampToDateTime(fields.Stop->AsString());
-  Voorlopig = fields.Status->AsString() == "V";
+  Start = StampMoment(start);
+  Stop = StampMoment(fields.Stop->AsString());
+  std::string_view bytes;
+  if (table.FieldBytes(*fields.Status, bytes))
+    Voorlopig = bytes == "V";
+  else
+    Voorlopig = fields.Status->AsString() == "V";
   Werkz = fields.Werkz->AsString().trimmed();
-  Aantal = fields.Aantal->AsInteger();
+  qint64 aantal = 0;
+  if (table.FieldBytes(*fields.Aantal, bytes) && PlainDigits(bytes, aantal, false, 9))
+    Aantal = static_cast<int>(aantal);
+  else
+    Aantal = fields.Aantal->AsInteger();
 
+  // Read for a message only: the row is still the same one (nothing is deleted before).
   auto detail = [&] {
+    const QString klant = fields.Klant->AsString();
+    const QString activ = fields.Activiteit->AsString();
+    const QString prod = fields.Product->AsString();
     return "M" + medew + "/" + "K" + klant + "/" + "A" + activ + "/" + "P" + prod + ": " +
            MomentText(Start) + "  -  " + MomentText(Stop);
   };
@@ -162,10 +230,12 @@ bool TActieRec::GetActieRec(TDbfDataSet& table, const TActieFields& fields,
     return false;
   }
   if (Stop > Start) {
-    Medewerker = StamMedewerkers().FindOrPlaceholder(TdmDBase::IdValue(medew, -1));
-    Klant = StamKlanten().FindOrPlaceholder(TdmDBase::IdValue(klant, -1));
-    Activiteit = StamActiviteiten().FindOrPlaceholder(TdmDBase::IdValue(activ, -1));
-    Product = StamProducten().FindOrPlaceholder(TdmDBase::IdValue(prod, -1));
+    qint64 employee = 0;
+    if (!PlainDigits(medew, employee, false, 18)) employee = TdmDBase::IdValue(medew, -1);
+    Medewerker = StamMedewerkers().FindOrPlaceholder(employee);
+    Klant = StamKlanten().FindOrPlaceholder(RowId(table, *fields.Klant));
+    Activiteit = StamActiviteiten().FindOrPlaceholder(RowId(table, *fields.Activiteit));
+    Product = StamProducten().FindOrPlaceholder(RowId(table, *fields.Product));
     if (ActieDebug().Get) DumpToLog("get record");
     return true;
   }

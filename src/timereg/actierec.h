@@ -51,6 +51,10 @@ struct TActieFields {
   TField* Aantal;
 };
 
+// The number in a stored text as text.trimmed().toLongLong() reads it (0 when unreadable),
+// digits with blanks around them read without the conversion.
+qint64 StoredNumber(const QString& text);
+
 // Whether reading and writing dump each record to the log ([Debug] Get and Put of the
 // program ini, read at every week load).
 struct TActieDebug {

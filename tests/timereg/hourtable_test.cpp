@@ -358,3 +358,58 @@ TEST_F(HourTable, StoredOverlapLooksInTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stored texts as other programs or damage may leave them: the record read gives the values
+// the general conversions give for the field texts (IDs through IdValue, stamps through
+// StampToDateTime, the quantity as the field's integer, the flag as "V").
+TEST_F(HourTable, UnusualStoredTextsReadAsTheGeneralConversionsReadThem) {
+  struct TCase {
+    const char* Field;
+    QByteArray Stored;  // the whole width of the field
+  };
+  const TCase cases[] = {
+      {"KLANT", "0000000005"},   {"KLANT", "         5"}, {"KLANT", "5         "},
+      {"KLANT", "+000000005"},   {"KLANT", "00000000-5"}, {"KLANT", "-5        "},
+      {"KLANT", "          "},   {"KLANT", "00 0000005"}, {"KLANT", "\xA0" "5        "},
+      {"KLANT", "0x00000005"},   {"KLANT", "9999999999"}, {"PRODUCT", "     12   "},
+      {"STOP", "  000 100 000"}, {"STOP", "   2147483647"}, {"STOP", "   2147483648"},
+      {"STOP", "         -10"},  {"STOP", "            "}, {"STOP", "        1e5 "},
+      {"STOP", "0000000000000"}, {"AANTAL", "     3"},     {"AANTAL", "    -3"},
+      {"AANTAL", "   1.5"},      {"AANTAL", "      "},
+      {"STATUS", "V"},           {"STATUS", "v"},          {"STATUS", " "},
+  };
+  TScriptedDialogs dlg;  // rows with an impossible stop are deleted with a message
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Field) + " \"" + c.Stored.toStdString() + "\"");
+    AddRow(me, At(1, 9, 0), At(1, 10, 0));
+    Uren().Edit();
+    Uren().SetFieldText(c.Field, c.Stored.left(Uren().FieldWidth(c.Field)));
+    Uren().Post();
+    auto text = [&](const char* name) {
+      // The value's text through the QVariant, as every field read gave it before.
+      const QString t = Uren().FieldByName(name)->Value().toString();
+      EXPECT_EQ(Uren().FieldByName(name)->AsString(), t) << name;
+      return t;
+    };
+    const qint64 klant = hb::TdmDBase::IdValue(text("KLANT"), -1);
+    const qint64 product = hb::TdmDBase::IdValue(text("PRODUCT"), -1);
+    const double stop = hb::StampToDateTime(text("STOP"));
+    const bool voorlopig = text("STATUS") == "V";
+    const int aantal = Uren().FieldByName("AANTAL")->AsInteger();
+
+    TActieRec rec;
+    rec.GetActieRec(Uren());
+    EXPECT_EQ(rec.Stop, stop);
+    EXPECT_EQ(rec.Aantal, aantal);
+    EXPECT_EQ(rec.Voorlopig, voorlopig);
+    if (rec.Stop > rec.Start) {  // else the row is deleted before the items are looked up
+      EXPECT_EQ(rec.Klant->ID, hb::StamKlanten().FindOrPlaceholder(klant)->ID);
+      EXPECT_EQ(rec.Product->ID, hb::StamProducten().FindOrPlaceholder(product)->ID);
+      EXPECT_EQ(rec.Medewerker->ID, me);
+    }
+  }
+}
+
+}  // namespace

@@ -1176,6 +1176,9 @@ int WalkCompare(const char* a, int lenA, uint32_t recA, const char* b, int lenB,
 void TCdxTag::WalkRecordNumbers(const std::function<bool(uint32_t recNo)>& visit) {
   CheckUsable();
   ReleasePath();
+  // The walk reads blocks from the file, past the node cache: nodes and headers kept back
+  // for a later write go to the file first.
+  file_.WritePending();
   pos_ = TPos::None;
   onKey_ = false;
   if (!directory_) file_.RefreshIfChanged();

@@ -194,10 +194,11 @@ class TDbfDataSet : public TDataSet {
   bool BusyCopying() const { return busyCopying_; }
   void SetBusyCopying(bool busy) { busyCopying_ = busy; }
 
- protected:
-  // The handler of the open table (nullptr while closed), for subclasses that work on the
-  // table as a whole.
+  // The handler of the open table (nullptr while closed), for work on the table as a whole
+  // (whole records read and written by the reports' work table).
   DBFObject* Handler() const;
+
+ protected:
 
   // ---- framework
   void InternalOpen() override;

@@ -1,6 +1,4 @@
-// The table handler behind a table dataset, for the reports' work on whole records. The
-// dataset hands its handler to subclasses only; a member pointer named through a subclass may
-// be applied to any dataset of the base class.
+// The table handler behind a table dataset, for the reports' work on whole records.
 #pragma once
 
 #include <stdexcept>
@@ -10,10 +8,10 @@
 
 namespace hb {
 
-struct TDatasetHandler : TDbfDataSet {
+struct TDatasetHandler {
   // The handler of an open table; raises for a closed one.
   static DBFObject& Of(const TDbfDataSet& table) {
-    DBFObject* handler = (table.*&TDatasetHandler::Handler)();
+    DBFObject* handler = table.Handler();
     if (!handler) throw std::runtime_error("the table is not open");
     return *handler;
   }

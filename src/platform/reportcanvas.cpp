@@ -343,7 +343,10 @@ void TReportCanvas::PrintTab(const QString& text) {
   // Most texts fit whole: measured once and kept as they are.
   double width = TextWidth(text);
   QString shown = text;
-  if (width > room + kEps) {
+  // A right-justified text too wide for its cell (a large total of hours or an amount) is
+  // drawn whole when the room to its left is free up to the text printed before it on the
+  // line: cut at the right it would show a different number.
+  if (width > room + kEps && !(tab.Justify == TJustify::Right && FreeLeftOf(tab) >= width - kEps)) {
     shown = text.left(FitLength(text, room));
     width = TextWidth(shown);
   }
@@ -354,6 +357,16 @@ void TReportCanvas::PrintTab(const QString& text) {
     x = tab.Left + (tab.Width - width) / 2;
   if (!shown.isEmpty()) AddText(shown, x, width);
   x_ = tab.Left + tab.Width;
+}
+
+double TReportCanvas::FreeLeftOf(const TTabStop& tab) {
+  double limit = margins_.left();
+  const QList<TCanvasItem>& items = Page().Items;
+  for (int i : pendingText_) {
+    const TCanvasItem& item = items.at(i);
+    limit = std::max(limit, item.Pos.x() + item.Size.width() + tab.Margin);
+  }
+  return tab.Left + tab.Width - tab.Margin - limit;
 }
 
 // ---- free text and drawing

@@ -249,6 +249,9 @@ class TReportCanvas {
   void StartPage();
   void BeforePlacing();  // breaks the page when the line does not fit any more
   void AddText(const QString& text, double x, double width);
+  // Inches free left of a tab stop's right inner margin: up to the left margin, or to the
+  // end of the texts already on the line (plus the tab's margin).
+  double FreeLeftOf(const TTabStop& tab);
   void AddCellFill(double left, double width, int shade);
   void FinishLine();
 

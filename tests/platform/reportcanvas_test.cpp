@@ -363,3 +363,30 @@ TEST(ReportOutput, FailedPdfWriteSaysWhyAndLeavesNoFile) {
 }
 
 }  // namespace
+
+TEST(ReportCanvas, RightJustifiedTextTooWideIsDrawnWholeWhenTheRoomToItsLeftIsFree) {
+  TReportCanvas c(hbtest::A4Layout());
+  c.BeginDoc();
+  c.SetFont("Arial", 10);
+  c.SetTab(1.0, TJustify::Left, 1.0, 0.03, 0);
+  c.SetTab(TReportCanvas::kNextTab, TJustify::Left, 1.0, 0.03, 0);
+  c.SetTab(TReportCanvas::kNextTab, TJustify::Right, 0.4, 0.03, 0);
+  // A total with an empty cell before it: shown whole, still ending at the inner margin.
+  c.PrintTab("Totaal");
+  c.PrintTab("");
+  c.PrintTab("89632:15");
+  c.NewLine();
+  // The cell before it holds text up to its edge: cut at the right as before.
+  c.PrintTab("Totaal");
+  c.PrintTab("Een lange omschrijving");
+  c.PrintTab("89632:15");
+  c.NewLine();
+  const auto texts = ItemsOf(c, 0, TCanvasItemKind::Text);
+  ASSERT_EQ(texts.size(), 5);
+  EXPECT_EQ(texts[1].Text, "89632:15");
+  EXPECT_NEAR(texts[1].Pos.x() + texts[1].Size.width(), 3.37, 1e-9);
+  EXPECT_GT(texts[1].Size.width(), 0.34);
+  EXPECT_TRUE(QString("89632:15").startsWith(texts[4].Text));
+  EXPECT_LT(texts[4].Text.size(), 8);
+  EXPECT_GE(texts[4].Pos.x(), texts[3].Pos.x() + texts[3].Size.width());
+}

@@ -265,11 +265,11 @@ std::string DecodeNode(const uint8_t* in, int keyLength, char fill, int64_t file
     node.Entries.resize(count);
     const uint8_t* p = in + 12;
     for (TCdxEntry& e : node.Entries) {
-      std::string key(reinterpret_cast<const char*>(p), keyLength);
-      size_t n = key.size();
+      // The short form is copied once (no full-length string cut back afterwards).
+      const char* key = reinterpret_cast<const char*>(p);
+      size_t n = static_cast<size_t>(keyLength);
       while (n > 0 && key[n - 1] == fill) --n;
-      key.resize(n);
-      e.Key = std::move(key);
+      e.Key.assign(key, n);
       e.RecNo = Get32BE(p + keyLength);
       e.Child = Get32BE(p + keyLength + 4);
       if (!ValidNodeOffset(e.Child, fileSize))
@@ -289,7 +289,10 @@ std::string DecodeNode(const uint8_t* in, int keyLength, char fill, int64_t file
   node.Entries.resize(count);
   int pos = kCdxBlock;
   int floor = 24 + count * size;
-  std::string prev(keyLength, fill);
+  // The full key of the previous entry, which the duplicate count refers to, is kept in
+  // one buffer; each key is built there in place and copied out once in short form.
+  std::string prevKey(static_cast<size_t>(keyLength), fill);
+  char* prev = prevKey.data();
   for (int i = 0; i < count; ++i) {
     const uint8_t* p = in + 24 + i * size;
     // The record number lies in the entry's first bytes (at most four are read, so the
@@ -308,14 +311,11 @@ std::string DecodeNode(const uint8_t* in, int keyLength, char fill, int64_t file
     int stored = keyLength - dup - trail;
     pos -= stored;
     if (pos < floor) return "leaf key bytes overlap the entries";
-    std::string key = prev.substr(0, dup);
-    key.append(reinterpret_cast<const char*>(in + pos), stored);
-    key.append(trail, fill);
-    prev = key;
-    size_t n = key.size();
-    while (n > 0 && key[n - 1] == fill) --n;
-    key.resize(n);
-    node.Entries[i].Key = std::move(key);
+    std::memcpy(prev + dup, in + pos, static_cast<size_t>(stored));
+    std::memset(prev + dup + stored, fill, static_cast<size_t>(trail));
+    size_t n = static_cast<size_t>(keyLength);
+    while (n > 0 && prev[n - 1] == fill) --n;
+    node.Entries[i].Key.assign(prev, n);
     node.Entries[i].RecNo = recNo;
   }
   return {};

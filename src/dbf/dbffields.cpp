@@ -19,16 +19,23 @@ std::string TrimRight(std::string s) {
   return s;
 }
 
-std::string Trim(std::string s) {
-  s = TrimRight(std::move(s));
+// The text without trailing blanks and zero bytes and without leading blanks, as a view
+// into the same bytes (no copy).
+std::string_view TrimView(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
   size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  return s.substr(i);
+  while (i < n && s[i] == ' ') ++i;
+  return s.substr(i, n - i);
+}
+
+std::string Trim(std::string s) {
+  return std::string(TrimView(s));
 }
 
 // A decimal number with "." as the point; the whole text must be used.
-bool ParseNumber(const std::string& text, double& value) {
-  std::string t = Trim(text);
+bool ParseNumber(std::string_view text, double& value) {
+  std::string_view t = TrimView(text);
   if (t.empty()) return false;
   const char* b = t.data();
   const char* e = t.data() + t.size();
@@ -236,11 +243,13 @@ double TDbfFields::ReadNumber(int field) {
   }
   if (f.Type != 'N' && f.Type != 'F' && !IsMemoType(f.Type))
     RaiseDbfError("Field %s is the incorrect type", {f.Name});
-  std::string text = Trim(ReadRaw(field));
+  // Parsed straight from the record buffer: no copy of the stored text.
+  std::string_view text =
+      TrimView(std::string_view(record_.data() + f.Offset, static_cast<size_t>(f.Width)));
   if (text.empty()) return 0;
   double v = 0;
   if (!ParseNumber(text, v))
-    RaiseDbfError("Invalid numeric value in field %s", {FieldArg(field, text)});
+    RaiseDbfError("Invalid numeric value in field %s", {FieldArg(field, std::string(text))});
   return v;
 }
 
@@ -368,9 +377,10 @@ std::string TDbfFields::ReadText(int field) {
     }
     case 'N':
     case 'F': {
-      std::string text = Trim(ReadRaw(field));
+      std::string_view text =
+          TrimView(std::string_view(record_.data() + f.Offset, static_cast<size_t>(f.Width)));
       if (text.empty()) return Trim(FormatNumber(0, f.Decimals));
-      return text;
+      return std::string(text);
     }
     case 'L':
       return ReadLogical(field) ? "T" : "F";

@@ -188,6 +188,52 @@ TEST(CdxLayout, NeighbouringKeysShareTheirPrefix) {
   EXPECT_EQ(U16(b, leaf + 12), 488u - 6 - 5 - 3);
 }
 
+// Leaves and interior nodes read back the keys they were written with, in short form:
+// keys longer and shorter than the one before, shared prefixes running into the fill,
+// a key of fill only, a fill byte inside a key, and keys of the longest length.
+TEST(CdxLayout, NodesReadBackTheirKeys) {
+  struct {
+    int KeyLength;
+    char Fill;
+    std::vector<std::string> Keys;  // ascending, short form
+  } cases[] = {
+      {22, ' ', {"", "A", "A B", "A BC", "ABCDEFGHIJKLMNOPQRSTUV", "ABCDEFGHIJKLMNOPQRSTUW", "ABD", "B"}},
+      {8, '\0', {std::string("\0\0\1", 3), std::string("\1\0\2", 3), "\1\1", "\1\1\1\1\1\1\1\1"}},
+      {kCdxMaxKeyLength, ' ', {std::string(240, 'X'), std::string(239, 'X') + "Y", "Z"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.KeyLength);
+    TCdxNodeImage node;
+    for (size_t i = 0; i < c.Keys.size(); ++i)
+      node.Entries.push_back({c.Keys[i], static_cast<uint32_t>(100 + i), 0});
+    TCdxLeafLayout layout = LeafLayoutFor(c.KeyLength, 1000, 3);
+    ASSERT_LE(LeafBytesNeeded(node.Entries, c.KeyLength, c.Fill, layout), kCdxLeafArea);
+    uint8_t block[kCdxBlock];
+    EncodeLeaf(node, c.KeyLength, c.Fill, layout, block);
+    TCdxNodeImage read;
+    ASSERT_EQ(DecodeNode(block, c.KeyLength, c.Fill, 1 << 20, read), "");
+    ASSERT_TRUE(read.Leaf);
+    ASSERT_EQ(read.Entries.size(), c.Keys.size());
+    for (size_t i = 0; i < c.Keys.size(); ++i) {
+      EXPECT_EQ(read.Entries[i].Key, c.Keys[i]) << i;
+      EXPECT_EQ(read.Entries[i].RecNo, 100 + i);
+    }
+    if (InteriorCapacity(c.KeyLength) < 2) continue;
+    TCdxNodeImage interior;
+    interior.Leaf = false;
+    for (size_t i = 0; i < c.Keys.size() && int(i) < InteriorCapacity(c.KeyLength); ++i)
+      interior.Entries.push_back({c.Keys[i], static_cast<uint32_t>(i + 1), uint32_t(1024 + 512 * i)});
+    EncodeInterior(interior, c.KeyLength, c.Fill, block);
+    ASSERT_EQ(DecodeNode(block, c.KeyLength, c.Fill, 1 << 20, read), "");
+    ASSERT_FALSE(read.Leaf);
+    ASSERT_EQ(read.Entries.size(), interior.Entries.size());
+    for (size_t i = 0; i < interior.Entries.size(); ++i) {
+      EXPECT_EQ(read.Entries[i].Key, interior.Entries[i].Key) << i;
+      EXPECT_EQ(read.Entries[i].Child, interior.Entries[i].Child);
+    }
+  }
+}
+
 TEST(CdxLayout, NumericKeysKeepNumericOrder) {
   EXPECT_EQ(EncodeNumberKey(1.0), std::string("\xBF\xF0\0\0\0\0\0\0", 8));
   TCdx c;

@@ -65,8 +65,8 @@ void TDbfHandler::Close() {
 void TDbfHandler::CloseFile() {
   UnlockIndexes();
   master_ = nullptr;
-  DropBindings();
   for (auto& f : files_) f.reset();
+  DropBindings();
   SetReadAhead(false);
   TDbfTable::CloseFile();
 }

@@ -72,6 +72,9 @@ void TDbfHandler::CloseFile() {
 }
 
 void TDbfHandler::DropBindings() {
+  masterExprTag_ = nullptr;
+  masterKeyExpr_.reset();
+  masterForExpr_.reset();
   filter_.reset();
   filterText_.clear();
   bits_.Clear();
@@ -236,7 +239,40 @@ void TDbfHandler::NotifyEvent(TDbfNotify event, uint32_t recNo) {
     else
       f->RecordRewritten(recNo);
   }
-  if (master_) SyncMaster();
+  if (!master_) return;
+  if (event == TDbfNotify::RecordRewritten && MasterStaysOn(recNo)) return;
+  SyncMaster();
+}
+
+// Whether the master tag already stands where SyncMaster would put it after rewriting
+// recNo: it stood on the record's entry before the write (the record found in the order,
+// inside the range), and none of the record bytes its key and FOR expressions read
+// changed, so the tree update left its entry alone and the record's key is the key the
+// tag stands on. Marking a record deleted is such a rewrite (unless the expressions ask
+// DELETED()); it then costs no key evaluation and no descent. A unique tag is not
+// trusted: its update may give the record an entry it did not have.
+bool TDbfHandler::MasterStaysOn(uint32_t recNo) {
+  if (moved_ || recNo != recNo_ || recNo == 0 || master_->Unique()) return false;
+  if (master_->RecNo() != recNo || master_->Bof() || master_->Eof()) return false;
+  try {
+    if (masterExprTag_ != master_ || masterKeyText_ != master_->KeyExpression() ||
+        masterForText_ != master_->ForExpression()) {
+      masterExprTag_ = nullptr;
+      masterKeyExpr_.reset();
+      masterForExpr_.reset();
+      masterKeyText_ = master_->KeyExpression();
+      masterForText_ = master_->ForExpression();
+      masterKeyExpr_ = Source().Compile(masterKeyText_);
+      if (!Trimmed(masterForText_).empty()) masterForExpr_ = Source().Compile(masterForText_);
+      masterExprTag_ = master_;
+    }
+  } catch (...) {
+    return false;  // SyncMaster then evaluates the key and reports what fails
+  }
+  if (!masterKeyExpr_->SameOnBothImages() ||
+      (masterForExpr_ && !masterForExpr_->SameOnBothImages()))
+    return false;
+  return (rangeLow_.empty() && rangeHigh_.empty()) || KeyInRange(master_->CurrentKey().Key);
 }
 
 void TDbfHandler::FlushFile() {

@@ -219,6 +219,7 @@ class TDbfHandler : public TDbfFields {
   void WalkTo(uint32_t candidate, TDir dir);
   void PastEnd(TDir dir);
   void SyncMaster();
+  bool MasterStaysOn(uint32_t recNo);
   bool KeyInRange(const std::string& key) const;
   void LoadPhysical(uint32_t n);
   TSaved SavePosition() const { return {recNo_, bof_, eof_}; }
@@ -244,6 +245,12 @@ class TDbfHandler : public TDbfFields {
   std::unique_ptr<TDbfIndexSource> source_;
   std::unique_ptr<TExpDbfLink> fieldLink_;
   std::unique_ptr<TExpUserLink> userLink_;
+  // The master tag's key and FOR expressions compiled on Source(), to tell whether a
+  // rewrite changed their record bytes (MasterStaysOn); made on first need, for the tag
+  // and expression texts they were made for, and dropped before the source.
+  const TCdxTag* masterExprTag_ = nullptr;
+  std::string masterKeyText_, masterForText_;
+  std::unique_ptr<TIndexExpression> masterKeyExpr_, masterForExpr_;
 
   std::unique_ptr<TExpHandler> filter_;
   std::string filterText_;

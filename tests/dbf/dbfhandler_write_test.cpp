@@ -350,3 +350,58 @@ TEST(DbfHandlerWrite, TwoHandlesInTwoProcessesKeepEveryTagConsistent) {
   std::printf("[          ] %zu records, %d turns, %d writes refused here\n", found.size(), turns,
               p1.Refused + p2.Refused);
 }
+
+// Where the master tag stands after a record is marked deleted, for a tag whose key and FOR
+// do not read the deletion mark (the tag is left where it was), one whose FOR reads it (the
+// record leaves the order) and one whose key reads it (the record moves to its new key);
+// reached by record number and by stepping, on a file opened exclusively and shared.
+TEST(DbfHandlerWrite, MasterTagPositionAfterMarkingDeleted) {
+  struct TCase {
+    const char* Tag;
+    bool Moved;
+    uint32_t After;  // the record of kGotoNext, or of kGotoCurrent when moved; 0: the end
+  };
+  const TCase cases[] = {{"NAME", false, 4}, {"LIVE", true, 3}, {"DEL", false, 1}};
+  for (bool shared : {false, true}) {
+    for (bool stepped : {false, true}) {
+      for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Tag) + (shared ? " shared" : " exclusive") +
+                     (stepped ? " stepped" : " by number"));
+        QTemporaryDir dir;
+        std::string dbf = dir.filePath("T.DBF").toStdString();
+        std::string cdx = dir.filePath("T.CDX").toStdString();
+        {
+          TDbfBuilder b(dbf);
+          b.AddField("NAME", 'C', 0, 10);
+          b.Finish();
+          TDbfHandler h;
+          h.Open(dbf, false, true);
+          for (int i = 0; i < 6; ++i) {
+            h.BlankRecord();
+            h.WriteTextByName("NAME", "n" + std::to_string(i));
+            h.AppendRecord();
+          }
+          h.CreateIndexTag(cdx, "NAME", 0, true, "", "NAME");
+          h.CreateIndexTag(cdx, "LIVE", 0, true, "!DELETED()", "NAME");
+          h.CreateIndexTag(cdx, "DEL", 0, true, "", "IIF(DELETED(), 'D', 'L') + NAME");
+        }
+        TDbfHandler h;
+        h.Open(dbf, shared, true);
+        h.OpenIndexFiles("T.CDX", c.Tag);
+        if (stepped) {
+          h.GotoRecord(TDbfTable::kGotoFirst);
+          while (h.RecNo() != 3 && !h.Eof()) h.GotoRecord(TDbfTable::kGotoNext);
+        } else {
+          h.GotoRecord(3);
+        }
+        ASSERT_EQ(h.RecNo(), 3u);
+        h.MarkDeleted();
+        EXPECT_TRUE(h.Deleted());
+        EXPECT_EQ(h.Moved(), c.Moved);
+        h.GotoRecord(c.Moved ? TDbfTable::kGotoCurrent : TDbfTable::kGotoNext);
+        EXPECT_EQ(h.Eof() ? 0u : h.RecNo(), c.After);
+        EXPECT_EQ(Differences(h, *h.IndexFile(1)), "");
+      }
+    }
+  }
+}

@@ -50,27 +50,31 @@ std::vector<uint32_t> Walk(TDbfHandler& h) {
   return out;
 }
 
+// A table of six names n0..n5 with the tags NAME, LIVE (FOR !DELETED()) and DEL (the
+// deletion mark leading the key).
+void MakeNameTable(const std::string& dbf, const std::string& cdx) {
+  TDbfBuilder b(dbf);
+  b.AddField("NAME", 'C', 0, 10);
+  b.Finish();
+  TDbfHandler h;
+  h.Open(dbf, false, true);
+  for (int i = 0; i < 6; ++i) {
+    h.BlankRecord();
+    h.WriteTextByName("NAME", "n" + std::to_string(i));
+    h.AppendRecord();
+  }
+  h.CreateIndexTag(cdx, "NAME", 0, true, "", "NAME");
+  h.CreateIndexTag(cdx, "LIVE", 0, true, "!DELETED()", "NAME");
+  h.CreateIndexTag(cdx, "DEL", 0, true, "", "IIF(DELETED(), 'D', 'L') + NAME");
+}
+
 }  // namespace
 
 TEST(DbfHandlerWrite, DeletionAndRecallKeepFilterBitsAndDeletionTagsAndTakeTheIndexLocks) {
   QTemporaryDir dir;
   std::string dbf = dir.filePath("T.DBF").toStdString();
   std::string cdx = dir.filePath("T.CDX").toStdString();
-  {
-    TDbfBuilder b(dbf);
-    b.AddField("NAME", 'C', 0, 10);
-    b.Finish();
-    TDbfHandler h;
-    h.Open(dbf, false, true);
-    for (int i = 0; i < 6; ++i) {
-      h.BlankRecord();
-      h.WriteTextByName("NAME", "n" + std::to_string(i));
-      h.AppendRecord();
-    }
-    h.CreateIndexTag(cdx, "NAME", 0, true, "", "NAME");
-    h.CreateIndexTag(cdx, "LIVE", 0, true, "!DELETED()", "NAME");
-    h.CreateIndexTag(cdx, "DEL", 0, true, "", "IIF(DELETED(), 'D', 'L') + NAME");
-  }
+  MakeNameTable(dbf, cdx);
   TDbfHandler h;
   h.Open(dbf, true, true);
   h.OpenIndexFiles("T.CDX", "NAME");
@@ -370,21 +374,7 @@ TEST(DbfHandlerWrite, MasterTagPositionAfterMarkingDeleted) {
         QTemporaryDir dir;
         std::string dbf = dir.filePath("T.DBF").toStdString();
         std::string cdx = dir.filePath("T.CDX").toStdString();
-        {
-          TDbfBuilder b(dbf);
-          b.AddField("NAME", 'C', 0, 10);
-          b.Finish();
-          TDbfHandler h;
-          h.Open(dbf, false, true);
-          for (int i = 0; i < 6; ++i) {
-            h.BlankRecord();
-            h.WriteTextByName("NAME", "n" + std::to_string(i));
-            h.AppendRecord();
-          }
-          h.CreateIndexTag(cdx, "NAME", 0, true, "", "NAME");
-          h.CreateIndexTag(cdx, "LIVE", 0, true, "!DELETED()", "NAME");
-          h.CreateIndexTag(cdx, "DEL", 0, true, "", "IIF(DELETED(), 'D', 'L') + NAME");
-        }
+        MakeNameTable(dbf, cdx);
         TDbfHandler h;
         h.Open(dbf, shared, true);
         h.OpenIndexFiles("T.CDX", c.Tag);

@@ -117,8 +117,15 @@ class ProgramTest : public ::testing::Test {
   }
 
   // Starts a program that keeps running with the tables of the data folder open.
+  // It has a Windows folder of its own (with a copy of the personal ini), so that what it
+  // writes to its personal ini while it runs is never taken for the other program's.
   bool HoldTables(QProcess& first) {
+    QFile::remove(holdWindir_.filePath(name_ + ".ini"));
+    QFile::copy(PersonalIni(), holdWindir_.filePath(name_ + ".ini"));
+    const QProcessEnvironment own = extraEnv_;
+    extraEnv_.insert("HOURBOOK_WINDIR", holdWindir_.path());
     Start(first, {"/USER=test"}, {}, windir_.filePath("first.log"), false);
+    extraEnv_ = own;
     for (int waited = 0; waited < 30000; waited += 50) {
       QCoreApplication::processEvents();
       QThread::msleep(50);
@@ -132,7 +139,7 @@ class ProgramTest : public ::testing::Test {
   // The main window was shown and closed: it saved its placement.
   bool MainWindowRan() const { return hb::TIniFile(PersonalIni()).SectionExists("MainForm"); }
 
-  QTemporaryDir prog_, windir_, cwd_, xdg_;
+  QTemporaryDir prog_, windir_, cwd_, xdg_, holdWindir_;
   QString name_;
   QProcessEnvironment extraEnv_;  // added to the environment of the started program
 };

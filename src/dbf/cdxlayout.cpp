@@ -246,6 +246,24 @@ void EncodeInterior(const TCdxNodeImage& node, int keyLength, char fill, uint8_t
   }
 }
 
+std::string ReadLeafLayout(const uint8_t* in, int count, TCdxLeafLayout& layout) {
+  layout.EntrySize = in[23];
+  layout.RecBits = in[20];
+  layout.DupBits = in[21];
+  layout.TrailBits = in[22];
+  layout.RecMask = Get32(in + 14);
+  layout.DupMask = in[18];
+  layout.TrailMask = in[19];
+  const int size = layout.EntrySize, recBits = layout.RecBits, dupBits = layout.DupBits,
+            trailBits = layout.TrailBits;
+  if (size < 2 || size > 8 || dupBits + trailBits > 16 || recBits + dupBits + trailBits > 8 * size)
+    return "leaf entry layout " + std::to_string(size) + "/" + std::to_string(recBits) + "/" +
+           std::to_string(dupBits) + "/" + std::to_string(trailBits);
+  if (count * size > kCdxLeafArea) return "leaf key count " + std::to_string(count);
+  if (recBits < 32) layout.RecMask &= (1u << recBits) - 1;
+  return {};
+}
+
 std::string DecodeNode(const uint8_t* in, int keyLength, char fill, int64_t fileSize,
                        TCdxNodeImage& node) {
   node = TCdxNodeImage();
@@ -278,14 +296,11 @@ std::string DecodeNode(const uint8_t* in, int keyLength, char fill, int64_t file
     }
     return {};
   }
-  int size = in[23], recBits = in[20], dupBits = in[21], trailBits = in[22];
-  uint32_t recMask = Get32(in + 14);
-  uint8_t dupMask = in[18], trailMask = in[19];
-  if (size < 2 || size > 8 || dupBits + trailBits > 16 || recBits + dupBits + trailBits > 8 * size)
-    return "leaf entry layout " + std::to_string(size) + "/" + std::to_string(recBits) + "/" +
-           std::to_string(dupBits) + "/" + std::to_string(trailBits);
-  if (count * size > kCdxLeafArea) return "leaf key count " + std::to_string(count);
-  if (recBits < 32) recMask &= (1u << recBits) - 1;
+  TCdxLeafLayout layout;
+  if (std::string error = ReadLeafLayout(in, count, layout); !error.empty()) return error;
+  const int size = layout.EntrySize, dupBits = layout.DupBits, trailBits = layout.TrailBits;
+  const uint32_t recMask = layout.RecMask;
+  const uint8_t dupMask = layout.DupMask, trailMask = layout.TrailMask;
   node.Entries.resize(count);
   int pos = kCdxBlock;
   int floor = 24 + count * size;

@@ -190,6 +190,11 @@ void EncodeInterior(const TCdxNodeImage& node, int keyLength, char fill, uint8_t
 // Reads a node of either kind. Returns an empty text when valid, otherwise what is wrong.
 // Nothing read is trusted: counts are checked against the node size, the masks against the
 // key length, child offsets against fileSize.
+// Reads the entry layout a leaf stores in its header (bytes 14 to 23), the record mask cut
+// to the record bits. Returns the reason when the layout or the key count cannot be a
+// leaf's, else an empty text.
+std::string ReadLeafLayout(const uint8_t* in, int count, TCdxLeafLayout& layout);
+
 std::string DecodeNode(const uint8_t* in, int keyLength, char fill, int64_t fileSize,
                        TCdxNodeImage& node);
 

@@ -1114,14 +1114,11 @@ std::string WalkDecodeLeaf(const uint8_t* in, int keyLength, char fill, int64_t 
   if (!WalkValidSibling(static_cast<int32_t>(WalkGet32(in + 4)), fileSize) ||
       !WalkValidSibling(static_cast<int32_t>(WalkGet32(in + 8)), fileSize))
     return "sibling link outside the file";
-  int size = in[23], recBits = in[20], dupBits = in[21], trailBits = in[22];
-  uint32_t recMask = WalkGet32(in + 14);
-  uint8_t dupMask = in[18], trailMask = in[19];
-  if (size < 2 || size > 8 || dupBits + trailBits > 16 || recBits + dupBits + trailBits > 8 * size)
-    return "leaf entry layout " + std::to_string(size) + "/" + std::to_string(recBits) + "/" +
-           std::to_string(dupBits) + "/" + std::to_string(trailBits);
-  if (count * size > kCdxLeafArea) return "leaf key count " + std::to_string(count);
-  if (recBits < 32) recMask &= (1u << recBits) - 1;
+  TCdxLeafLayout layout;
+  if (std::string error = ReadLeafLayout(in, count, layout); !error.empty()) return error;
+  const int size = layout.EntrySize, dupBits = layout.DupBits, trailBits = layout.TrailBits;
+  const uint32_t recMask = layout.RecMask;
+  const uint8_t dupMask = layout.DupMask, trailMask = layout.TrailMask;
   const size_t kl = static_cast<size_t>(keyLength);
   if (leaf.RecNos.size() < size_t(count)) {
     leaf.RecNos.resize(size_t(count));

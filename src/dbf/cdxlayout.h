@@ -161,6 +161,9 @@ struct TCdxNodeImage {
   // Whoever changes the entries keeps it up to date or sets it back to -1. (Not taken from
   // the bytes read: another writer may have stored shorter shared prefixes.)
   int KeyBytes = -1;
+  // Of a leaf: the highest record number of its entries once found, else -1; kept the
+  // same way as KeyBytes.
+  int64_t MaxRecNo = -1;
 };
 
 // Key bytes a leaf stores for its entries (after dropping shared prefixes and fill); the

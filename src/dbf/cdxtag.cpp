@@ -208,19 +208,22 @@ std::unique_ptr<TIndexNode> TCdxTag::ReadNode(uint32_t offset, int level) {
   int64_t size = file_.FileSize();
   if (offset < kCdxHeaderSize || offset % kCdxBlock != 0 || offset + kCdxBlock > size)
     RaiseCorrupt(offset, "node outside the file");
+  if (Caching()) {
+    if (std::unique_ptr<TIndexNode> node = cache_.Take(offset)) {
+      // As it left the path (image, pending state, layout count); its place on the path
+      // is new.
+      node->Level = level;
+      node->Current = 0;
+      node->Changed = false;
+      node->Epoch = cacheEpoch_;
+      node->Parent = node->Child = nullptr;
+      return node;
+    }
+  }
   auto node = std::make_unique<TIndexNode>();
   node->Offset = offset;
   node->Level = level;
   node->Epoch = cacheEpoch_;
-  if (Caching()) {
-    TCached item;
-    if (cache_.Take(offset, item)) {
-      node->Image = std::move(item.Image);
-      node->Pending = item.Pending;
-      node->Limit = item.Limit;
-      return node;
-    }
-  }
   uint8_t buf[kCdxBlock];
   file_.Storage().ReadAt(offset, buf, sizeof buf);
   std::string err = DecodeNode(buf, header_.KeyLength, Fill(), size, node->Image);
@@ -232,12 +235,15 @@ std::unique_ptr<TIndexNode> TCdxTag::ReadNode(uint32_t offset, int level) {
   return node;
 }
 
-// The layout a leaf is written with; bytes (when given) receives what its entries take in
-// the key area with it. The stored key bytes do not depend on the layout, so they are
-// counted once.
-TCdxLeafLayout TCdxTag::LayoutFor(const std::vector<TCdxEntry>& entries, int* bytes) {
-  return LayoutFor(entries, LeafKeyBytes(entries, header_.KeyLength, Fill()), bytes,
-                   RecordLimit());
+// Counts what a leaf keeps up to date once counted: its stored key bytes and its highest
+// record number.
+void TCdxTag::CountLeaf(TCdxNodeImage& image) const {
+  if (image.KeyBytes < 0) image.KeyBytes = LeafKeyBytes(image.Entries, header_.KeyLength, Fill());
+  if (image.MaxRecNo < 0) {
+    uint32_t most = 0;
+    for (const TCdxEntry& e : image.Entries) most = std::max(most, e.RecNo);
+    image.MaxRecNo = most;
+  }
 }
 
 // The highest record number a leaf's layout must hold now: the record count (of the
@@ -269,9 +275,10 @@ TCdxLeafLayout TCdxTag::LayoutFor(int n, uint64_t maxRec, int keyBytes, int* byt
 bool TCdxTag::Fits(TIndexNode& node) {
   if (!node.IsLeaf()) return node.Count() <= InteriorCapacity(header_.KeyLength);
   TCdxNodeImage& image = node.Image;
-  if (image.KeyBytes < 0) image.KeyBytes = LeafKeyBytes(image.Entries, header_.KeyLength, Fill());
+  CountLeaf(image);
   int bytes = 0;
-  LayoutFor(image.Entries, image.KeyBytes, &bytes, RecordLimit());
+  LayoutFor(node.Count(), static_cast<uint64_t>(image.MaxRecNo), image.KeyBytes, &bytes,
+            RecordLimit());
   return bytes <= kCdxLeafArea;
 }
 
@@ -313,53 +320,93 @@ void TCdxTag::WriteImage(uint32_t offset, const TCdxNodeImage& image, uint64_t l
 
 // ---- node cache -----------------------------------------------------------------------
 
-bool TCdxTag::TNodeCache::Take(uint32_t offset, TCached& out) {
-  auto it = index_.find(offset);
-  if (it == index_.end()) return false;
-  out = std::move(*it->second);
-  spare_.splice(spare_.begin(), items_, it->second);
-  index_.erase(it);
-  return true;
+TCdxTag::TNodeCache::TNodeCache() : index_(kIndexSlots) {}
+
+size_t TCdxTag::TNodeCache::Home(uint32_t offset) const {
+  // Offsets are whole blocks; the block number spread by a multiplicative hash.
+  return (static_cast<uint32_t>(offset / kCdxBlock) * 2654435769u) % kIndexSlots;
 }
 
-TCdxTag::TCached* TCdxTag::TNodeCache::Victim(uint32_t offset) {
-  if (index_.size() < kCachedNodes || index_.count(offset)) return nullptr;
-  return &items_.back();
+TCdxTag::TNodeCache::TSlot* TCdxTag::TNodeCache::Find(uint32_t offset) {
+  for (size_t i = Home(offset);; i = (i + 1) % kIndexSlots) {
+    TSlot& slot = index_[i];
+    if (slot.Offset == offset) return &slot;
+    if (slot.Offset == 0) return nullptr;
+  }
 }
 
-void TCdxTag::TNodeCache::Put(TCached&& item) {
-  auto it = index_.find(item.Offset);
-  if (it != index_.end()) {
-    *it->second = std::move(item);
-    items_.splice(items_.begin(), items_, it->second);
+void TCdxTag::TNodeCache::Insert(uint32_t offset, TItem item) {
+  size_t i = Home(offset);
+  while (index_[i].Offset != 0) i = (i + 1) % kIndexSlots;
+  index_[i] = TSlot{offset, item};
+  ++size_;
+}
+
+// Empties a slot and moves later slots of the probe run back into the gap, so that every
+// offset stays reachable from its home slot without marks for removed ones.
+void TCdxTag::TNodeCache::Erase(TSlot* slot) {
+  size_t gap = static_cast<size_t>(slot - index_.data());
+  for (size_t i = (gap + 1) % kIndexSlots; index_[i].Offset != 0; i = (i + 1) % kIndexSlots) {
+    size_t home = Home(index_[i].Offset);
+    // The slot may move to the gap when the gap lies on its way from home to i.
+    if ((i + kIndexSlots - home) % kIndexSlots >= (i + kIndexSlots - gap) % kIndexSlots) {
+      index_[gap] = index_[i];
+      gap = i;
+    }
+  }
+  index_[gap] = TSlot();
+  --size_;
+}
+
+std::unique_ptr<TIndexNode> TCdxTag::TNodeCache::Take(uint32_t offset) {
+  TSlot* slot = Find(offset);
+  if (!slot) return nullptr;
+  TItem item = slot->Item;
+  std::unique_ptr<TIndexNode> node = std::move(item->Node);
+  spare_.splice(spare_.begin(), items_, item);
+  Erase(slot);
+  return node;
+}
+
+TIndexNode* TCdxTag::TNodeCache::Victim(uint32_t offset) {
+  if (size_ < kCachedNodes || Find(offset)) return nullptr;
+  return items_.back().Node.get();
+}
+
+void TCdxTag::TNodeCache::Put(std::unique_ptr<TIndexNode> node) {
+  const uint32_t offset = node->Offset;
+  if (TSlot* slot = Find(offset)) {
+    slot->Item->Node = std::move(node);
+    items_.splice(items_.begin(), items_, slot->Item);
     return;
   }
-  if (index_.size() >= kCachedNodes) {
+  if (size_ >= kCachedNodes) {
     auto last = std::prev(items_.end());
-    index_.erase(last->Offset);
-    *last = TCached();
+    Erase(Find(last->Offset));
+    last->Node.reset();
     spare_.splice(spare_.begin(), items_, last);
   }
   if (spare_.empty()) spare_.emplace_front();
   items_.splice(items_.begin(), spare_, spare_.begin());
-  uint32_t offset = item.Offset;
-  items_.front() = std::move(item);
-  index_.emplace(offset, items_.begin());
+  items_.front().Offset = offset;
+  items_.front().Node = std::move(node);
+  Insert(offset, items_.begin());
 }
 
 void TCdxTag::TNodeCache::Clear() {
-  index_.clear();
+  std::fill(index_.begin(), index_.end(), TSlot());
+  size_ = 0;
   items_.clear();
   spare_.clear();
 }
 
 void TCdxTag::TNodeCache::ClearWritten() {
   for (auto it = items_.begin(); it != items_.end();) {
-    if (it->Pending) {
+    if (it->Node->Pending) {
       ++it;
       continue;
     }
-    index_.erase(it->Offset);
+    Erase(Find(it->Offset));
     it = items_.erase(it);
   }
   spare_.clear();
@@ -377,20 +424,21 @@ bool TCdxTag::Deferring() const {
 // leaves the cache unwritten. The other pending nodes follow when the path is next
 // released (spill_): the tree on disk, partly newer after the one write, is whole again
 // once all of them are written.
-void TCdxTag::PutCached(TCached&& item) {
-  if (TCached* victim = cache_.Victim(item.Offset); victim && victim->Pending) {
+void TCdxTag::PutCached(std::unique_ptr<TIndexNode> node) {
+  if (TIndexNode* victim = cache_.Victim(node->Offset); victim && victim->Pending) {
     WriteImage(victim->Offset, victim->Image, victim->Limit);
     victim->Pending = false;
     spill_ = true;
   }
-  cache_.Put(std::move(item));
+  cache_.Put(std::move(node));
 }
 
 // A node leaving the path. A changed node is written now, or on a file opened exclusively
 // kept in the cache as pending (see the header). A node read before the last DropCache may
 // hold a change that was never marked (an update broken off by an error), so it is written
 // when it has changes and let go.
-void TCdxTag::Release(TIndexNode& node) {
+void TCdxTag::Release(std::unique_ptr<TIndexNode>& taken) {
+  TIndexNode& node = *taken;
   if (node.Changed) {
     node.Pending = true;
     node.Limit = RecordLimit();
@@ -401,7 +449,7 @@ void TCdxTag::Release(TIndexNode& node) {
     WriteImage(node.Offset, node.Image, node.Limit);
     node.Pending = false;
   }
-  if (keep) PutCached(TCached{node.Offset, std::move(node.Image), node.Pending, node.Limit});
+  if (keep) PutCached(std::move(taken));
 }
 
 // A node made or changed away from the path (by a split): written now or kept pending.
@@ -409,21 +457,28 @@ void TCdxTag::Store(uint32_t offset, TCdxNodeImage&& image) {
   uint64_t limit = RecordLimit();
   bool defer = Deferring();
   if (!defer) WriteImage(offset, image, limit);
-  if (Caching()) PutCached(TCached{offset, std::move(image), defer, limit});
+  if (!Caching()) return;
+  auto node = std::make_unique<TIndexNode>();
+  node->Offset = offset;
+  node->Image = std::move(image);
+  node->Pending = defer;
+  node->Limit = limit;
+  node->Epoch = cacheEpoch_;
+  PutCached(std::move(node));
 }
 
 void TCdxTag::WritePending() {
   spill_ = false;
-  std::vector<TCached*> pending;
+  std::vector<TIndexNode*> pending;
   for (TCached& item : cache_.Items())
-    if (item.Pending) pending.push_back(&item);
+    if (item.Node->Pending) pending.push_back(item.Node.get());
   // Leaves before the levels above, so that a node is on disk before a node that leads to
   // it; in file order within each.
-  std::sort(pending.begin(), pending.end(), [](const TCached* a, const TCached* b) {
+  std::sort(pending.begin(), pending.end(), [](const TIndexNode* a, const TIndexNode* b) {
     if (a->Image.Leaf != b->Image.Leaf) return a->Image.Leaf;
     return a->Offset < b->Offset;
   });
-  for (TCached* item : pending) {
+  for (TIndexNode* item : pending) {
     WriteImage(item->Offset, item->Image, item->Limit);
     item->Pending = false;
   }
@@ -448,7 +503,7 @@ void TCdxTag::DropCache() {
 
 void TCdxTag::ReleasePath() {
   while (!path_.empty()) {
-    Release(*path_.back());
+    Release(path_.back());
     path_.pop_back();
   }
   if (spill_) WritePending();
@@ -470,9 +525,9 @@ void TCdxTag::PushChild(uint32_t offset) {
 
 // Drops the nodes below level; release writes back changed ones and keeps them.
 static void TruncatePath(std::vector<std::unique_ptr<TIndexNode>>& path, size_t keep,
-                         const std::function<void(TIndexNode&)>& release) {
+                         const std::function<void(std::unique_ptr<TIndexNode>&)>& release) {
   while (path.size() > keep) {
-    release(*path.back());
+    release(path.back());
     path.pop_back();
   }
   if (!path.empty()) path.back()->Child = nullptr;
@@ -499,7 +554,7 @@ bool TCdxTag::AdvanceLeaf() {
       return false;
     }
     ++path_[lvl]->Current;
-    TruncatePath(path_, lvl + 1, [this](TIndexNode& n) { Release(n); });
+    TruncatePath(path_, lvl + 1, [this](std::unique_ptr<TIndexNode>& n) { Release(n); });
     PushChild(path_[lvl]->Entry(path_[lvl]->Current).Child);
     DescendEdge(true);
     if (Leaf()->Count() > 0) return true;
@@ -515,7 +570,7 @@ bool TCdxTag::RetreatLeaf() {
       return false;
     }
     --path_[lvl]->Current;
-    TruncatePath(path_, lvl + 1, [this](TIndexNode& n) { Release(n); });
+    TruncatePath(path_, lvl + 1, [this](std::unique_ptr<TIndexNode>& n) { Release(n); });
     PushChild(path_[lvl]->Entry(path_[lvl]->Current).Child);
     DescendEdge(false);
     if (Leaf()->Count() > 0) return true;
@@ -904,6 +959,8 @@ bool TCdxTag::InsertKey(const TIndexKeyData& key) {
   if (leaf->Image.KeyBytes >= 0)
     leaf->Image.KeyBytes += KeyBytesAround(leaf->Image.Entries, at) -
                             KeyBytesBridged(leaf->Image.Entries, at);
+  if (leaf->Image.MaxRecNo >= 0)
+    leaf->Image.MaxRecNo = std::max<int64_t>(leaf->Image.MaxRecNo, key.RecNo);
   leaf->Changed = true;
   if (at == leaf->Count() - 1) {
     // A new highest key of the leaf raises the entries above it that it now exceeds.
@@ -935,6 +992,7 @@ bool TCdxTag::DeleteKey(const TIndexKeyData& key) {
     if (leaf->Image.KeyBytes >= 0)
       leaf->Image.KeyBytes += KeyBytesBridged(leaf->Image.Entries, at) -
                               KeyBytesAround(leaf->Image.Entries, at);
+    if (leaf->Image.MaxRecNo == key.RecNo) leaf->Image.MaxRecNo = -1;  // found again when needed
     leaf->Image.Entries.erase(leaf->Image.Entries.begin() + at);
     leaf->Changed = true;
     if (!Fits(*leaf)) SplitNode(static_cast<int>(path_.size()) - 1);
@@ -951,7 +1009,9 @@ void TCdxTag::SplitNode(int level) {
   int n = node.Count(), k = 0;
   const int kl = header_.KeyLength;
   if (node.IsLeaf()) {
-    TCdxLeafLayout l = LayoutFor(entries);
+    CountLeaf(node.Image);
+    TCdxLeafLayout l = LayoutFor(n, static_cast<uint64_t>(node.Image.MaxRecNo),
+                                 node.Image.KeyBytes, nullptr, RecordLimit());
     static const std::string none;  // an lvalue, so that the previous key is not copied
     int run = 0;
     for (int i = 0; i < n; ++i) {
@@ -987,14 +1047,16 @@ void TCdxTag::SplitNode(int level) {
   left.Leaf = node.IsLeaf();
   left.Left = node.Image.Left;
   left.Right = static_cast<int32_t>(node.Offset);
-  left.Entries.assign(entries.begin(), entries.begin() + k);
+  left.Entries.assign(std::make_move_iterator(entries.begin()),
+                      std::make_move_iterator(entries.begin() + k));
   entries.erase(entries.begin(), entries.begin() + k);
   node.Image.KeyBytes = -1;  // counted again when needed
+  node.Image.MaxRecNo = -1;
   if (node.Image.Left != kCdxNoNode) {
     auto neighbour = ReadNode(static_cast<uint32_t>(node.Image.Left), node.Level);
     neighbour->Image.Right = static_cast<int32_t>(newOffset);
     neighbour->Changed = true;
-    Release(*neighbour);
+    Release(neighbour);
   }
   node.Image.Left = static_cast<int32_t>(newOffset);
   node.Changed = true;

@@ -40,7 +40,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "dbf/cdxlayout.h"
@@ -148,47 +147,63 @@ class TCdxTag : public TIndexTag {
   std::vector<TIndexKeyData> AllKeys();
 
  private:
-  // Decoded node images by block offset, least recently used dropped first. Taking an
-  // image removes it; the list elements of taken images are kept for the next Put.
+  // Decoded nodes by block offset, least recently used dropped first. A node goes in and
+  // out whole (its image, whether it is pending and the record count of its layout), so
+  // that taking a node for the path and putting it back allocates nothing: the list
+  // elements of taken nodes are kept for the next Put, and the offsets are found through
+  // an open-addressing table of fixed size.
   struct TCached {
     uint32_t Offset = 0;
-    TCdxNodeImage Image;
-    bool Pending = false;  // not yet written
-    uint64_t Limit = 0;    // record count for the leaf layout of a pending node
+    std::unique_ptr<TIndexNode> Node;
   };
   class TNodeCache {
    public:
-    bool Take(uint32_t offset, TCached& out);
-    // The item Put would drop to make room for offset; null when none.
-    TCached* Victim(uint32_t offset);
-    void Put(TCached&& item);
+    TNodeCache();
+    // The node at offset, taken out of the cache; null when it is not there.
+    std::unique_ptr<TIndexNode> Take(uint32_t offset);
+    // The node Put would drop to make room for offset; null when none.
+    TIndexNode* Victim(uint32_t offset);
+    void Put(std::unique_ptr<TIndexNode> node);
     void Clear();
-    // Drops the items that are not pending.
+    // Drops the nodes that are not pending.
     void ClearWritten();
     std::list<TCached>& Items() { return items_; }
 
    private:
+    using TItem = std::list<TCached>::iterator;
+    // Four slots per cached node, so that probe runs stay short; offset 0 (the file
+    // header, never a node) marks a free slot.
+    static constexpr size_t kIndexSlots = 4 * kCachedNodes;
+    struct TSlot {
+      uint32_t Offset = 0;
+      TItem Item;
+    };
+    size_t Home(uint32_t offset) const;
+    TSlot* Find(uint32_t offset);
+    void Insert(uint32_t offset, TItem item);
+    void Erase(TSlot* slot);
+
     std::list<TCached> items_;  // most recently used first
     std::list<TCached> spare_;
-    std::unordered_map<uint32_t, std::list<TCached>::iterator> index_;
+    std::vector<TSlot> index_;
+    size_t size_ = 0;
   };
-
   enum class TPos { None, BeforeFirst, On, AfterLast };
   using TPred = bool (*)(const TCdxEntry&, const TIndexKeyData&, bool);
 
   char Fill() const { return KeyFill(type_); }
   TIndexNode* Leaf() { return path_.empty() ? nullptr : path_.back().get(); }
   std::unique_ptr<TIndexNode> ReadNode(uint32_t offset, int level);
-  void Release(TIndexNode& node);
+  void Release(std::unique_ptr<TIndexNode>& node);
   void Store(uint32_t offset, TCdxNodeImage&& image);
-  void PutCached(TCached&& item);
+  void PutCached(std::unique_ptr<TIndexNode> node);
   uint64_t RecordLimit();
   bool Caching() const;
   void DropCache();
   bool InsertKey(const TIndexKeyData& key);
   bool DeleteKey(const TIndexKeyData& key);
   void WriteImage(uint32_t offset, const TCdxNodeImage& image, uint64_t limit);
-  TCdxLeafLayout LayoutFor(const std::vector<TCdxEntry>& entries, int* bytes = nullptr);
+  void CountLeaf(TCdxNodeImage& image) const;
   TCdxLeafLayout LayoutFor(const std::vector<TCdxEntry>& entries, int keyBytes, int* bytes,
                            uint64_t limit);
   TCdxLeafLayout LayoutFor(int n, uint64_t maxRec, int keyBytes, int* bytes, uint64_t limit);

@@ -58,21 +58,6 @@ double TIndexKeyData::Number() const {
   return DecodeNumberKey(Key);
 }
 
-int CompareKeyBytes(const std::string& a, const std::string& b) {
-  size_t n = a.size() < b.size() ? a.size() : b.size();
-  int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
-  if (c != 0) return c < 0 ? -1 : 1;
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-int CompareKeyEntries(const std::string& keyA, uint32_t recA, const std::string& keyB,
-                      uint32_t recB) {
-  int c = CompareKeyBytes(keyA, keyB);
-  if (c != 0) return c;
-  return recA < recB ? -1 : (recA > recB ? 1 : 0);
-}
-
 bool KeyMatches(const std::string& stored, const std::string& search, bool partial) {
   if (stored == search) return true;
   return partial && stored.size() > search.size() &&

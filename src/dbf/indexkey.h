@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace hb {
@@ -58,12 +59,23 @@ std::string TrimKey(std::string key, char fill);
 std::string EncodeNumberKey(double value);
 double DecodeNumberKey(const std::string& key);
 
-// Bytewise comparison with the shorter key first: <0, 0, >0.
-int CompareKeyBytes(const std::string& a, const std::string& b);
+// Bytewise comparison with the shorter key first: <0, 0, >0. Inline: every step of a
+// descent through a node compares.
+inline int CompareKeyBytes(const std::string& a, const std::string& b) {
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
+  if (c != 0) return c < 0 ? -1 : 1;
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
 
 // Key, then record number.
-int CompareKeyEntries(const std::string& keyA, uint32_t recA, const std::string& keyB,
-                      uint32_t recB);
+inline int CompareKeyEntries(const std::string& keyA, uint32_t recA, const std::string& keyB,
+                             uint32_t recB) {
+  int c = CompareKeyBytes(keyA, keyB);
+  if (c != 0) return c;
+  return recA < recB ? -1 : (recA > recB ? 1 : 0);
+}
 
 // Whether a stored key matches a search key: equal, or in partial mode (character keys
 // only) beginning with it.

@@ -128,12 +128,7 @@ std::string DecodeTagHeader(const uint8_t* in, int64_t fileSize, TCdxTagHeader& 
 }
 
 int BitsFor(uint64_t value) {
-  int bits = 0;
-  while (value) {
-    ++bits;
-    value >>= 1;
-  }
-  return bits;
+  return static_cast<int>(std::bit_width(value));
 }
 
 TCdxLeafLayout LeafLayoutFor(int keyLength, uint64_t maxRecNo, int minEntrySize) {

@@ -509,10 +509,32 @@ void TCdxTag::ReleasePath() {
   if (spill_) WritePending();
 }
 
+// After an insert: the path stays for the next descent (KeptLevels) where changes are kept
+// back anyway. Its changed nodes become pending now, with the record count of this moment
+// for their layout, as releasing them would have made them. Released as before when the
+// changes must be written now (a shared file, a journal), when a pending node had to be
+// written to make room in the cache (the others follow it at the release), and after a
+// split.
+void TCdxTag::KeepPath() {
+  if (!Deferring() || !pathWhole_ || spill_) {
+    ReleasePath();
+    return;
+  }
+  for (auto& node : path_) {
+    if (!node->Changed) continue;
+    node->Pending = true;
+    node->Limit = RecordLimit();
+    node->Changed = false;
+  }
+  pathAtPos_ = false;  // the position is restored; the path stays where the key went
+}
+
 void TCdxTag::LoadRoot() {
   ReleasePath();
   if (!directory_) file_.RefreshIfChanged();
   path_.push_back(ReadNode(header_.Root, 0));
+  pathWhole_ = true;
+  pathAtPos_ = true;
 }
 
 void TCdxTag::PushChild(uint32_t offset) {
@@ -580,15 +602,45 @@ bool TCdxTag::RetreatLeaf() {
 void TCdxTag::TakeCurrent() {
   TIndexNode* leaf = Leaf();
   const TCdxEntry& e = leaf->Entry(leaf->Current);
-  current_ = TIndexKeyData(e.Key, type_, e.RecNo);
+  current_.Key.assign(e.Key);  // in the buffer it has: no allocation once it is large enough
+  current_.Type = type_;
+  current_.RecNo = e.RecNo;
   pos_ = TPos::On;
 }
 
 // Descends from a freshly read root to the first entry for which pred holds. With
 // normalize the position moves on to the next leaf when the landing leaf has no such
 // entry (see invariant (2)); without, the leaf's Current is the place to insert.
+// The number of nodes of the path in memory, from the root down, that a descent to target
+// would go through again, or 0. On a file opened exclusively nobody else changes the tree,
+// so the nodes on a whole path (one left by a descent or a walk, not cut by a split) are
+// the tree's own, and a node can be kept when every node above it would send the descent
+// the same way: the entry the path goes through is the first for which pred holds, or the
+// last one when pred holds for none. Appended keys mostly land in the leaf of the previous
+// insert of the tag (a tag ordered by start time, an employee booking a day), and always
+// pass the same root.
+size_t TCdxTag::KeptLevels(TPred pred, const TIndexKeyData& target, bool partial) const {
+  if (path_.empty() || !pathWhole_ || !Caching() || path_[0]->Offset != header_.Root) return 0;
+  for (const auto& node : path_)
+    if (node->Epoch != cacheEpoch_) return 0;
+  size_t keep = 1;
+  for (; keep < path_.size(); ++keep) {
+    const TIndexNode& node = *path_[keep - 1];
+    const int c = node.Current, n = node.Count();
+    if (c < 0 || c >= n) break;
+    if (c > 0 && pred(node.Entry(c - 1), target, partial)) break;
+    if (c < n - 1 && !pred(node.Entry(c), target, partial)) break;
+  }
+  return keep;
+}
+
 void TCdxTag::Descend(TPred pred, const TIndexKeyData& target, bool partial, bool normalize) {
-  LoadRoot();
+  if (size_t keep = KeptLevels(pred, target, partial)) {
+    TruncatePath(path_, keep, [this](std::unique_ptr<TIndexNode>& n) { Release(n); });
+    pathAtPos_ = true;
+  } else {
+    LoadRoot();
+  }
   for (;;) {
     TIndexNode* node = path_.back().get();
     // The entries ascend, so pred (an "at or above the target" test) turns true once and
@@ -658,7 +710,7 @@ bool TCdxTag::TreeLast() {
 bool TCdxTag::TreeNext() {
   if (pos_ == TPos::None || pos_ == TPos::BeforeFirst) return TreeFirst();
   if (pos_ == TPos::AfterLast) return false;
-  if (path_.empty() && !Reposition()) return pos_ == TPos::On;
+  if ((path_.empty() || !pathAtPos_) && !Reposition()) return pos_ == TPos::On;
   TIndexKeyData from = current_;
   TIndexNode* leaf = Leaf();
   if (++leaf->Current < leaf->Count() || AdvanceLeaf()) {
@@ -674,7 +726,8 @@ bool TCdxTag::TreePrev() {
   if (pos_ == TPos::None || pos_ == TPos::AfterLast) return TreeLast();
   if (pos_ == TPos::BeforeFirst) return false;
   TIndexKeyData from = current_;
-  if (path_.empty()) Reposition();  // on the entry, on its successor, or past the end
+  // On the entry, on its successor, or past the end.
+  if (path_.empty() || !pathAtPos_) Reposition();
   TIndexNode* leaf = Leaf();
   if (--leaf->Current >= 0 || RetreatLeaf()) {
     TakeCurrent();
@@ -834,7 +887,7 @@ uint32_t TCdxTag::Seek(const TIndexKeyData& key, bool partial) {
 // releases the path. A path left by an update broken off by an error is older than the
 // cache and not trusted.
 bool TCdxTag::StandsOn(const TIndexKeyData& key) const {
-  if (!Caching() || path_.empty() || pos_ != TPos::On || !onKey_) return false;
+  if (!Caching() || path_.empty() || !pathAtPos_ || pos_ != TPos::On || !onKey_) return false;
   const TIndexNode& leaf = *path_.back();
   if (leaf.Epoch != cacheEpoch_ || leaf.Current < 0 || leaf.Current >= leaf.Count()) return false;
   const TCdxEntry& e = leaf.Entry(leaf.Current);
@@ -933,11 +986,11 @@ bool TCdxTag::Delete(const TIndexKeyData& key) {
 
 bool TCdxTag::InsertKey(const TIndexKeyData& key) {
   TPos pos = pos_;
-  TIndexKeyData cur = current_;
+  saved_ = current_;  // into a buffer kept for it: an insert per record allocates no copy
   auto restore = [&] {
-    ReleasePath();
+    KeepPath();
     pos_ = pos;
-    current_ = cur;
+    current_ = saved_;
   };
   if (Unique()) {
     Descend([](const TCdxEntry& e, const TIndexKeyData& t, bool) { return LowerKey(e, t); }, key,
@@ -981,7 +1034,7 @@ bool TCdxTag::InsertKey(const TIndexKeyData& key) {
 
 bool TCdxTag::DeleteKey(const TIndexKeyData& key) {
   TPos pos = pos_;
-  TIndexKeyData cur = current_;
+  saved_ = current_;
   Descend([](const TCdxEntry& e, const TIndexKeyData& t, bool) { return LowerEntry(e, t); }, key,
           false, false);
   TIndexNode* leaf = Leaf();
@@ -999,11 +1052,12 @@ bool TCdxTag::DeleteKey(const TIndexKeyData& key) {
   }
   ReleasePath();
   pos_ = pos;
-  current_ = cur;
+  current_ = saved_;
   return found;
 }
 
 void TCdxTag::SplitNode(int level) {
+  pathWhole_ = false;  // a node above may have lost the entry the path goes through
   TIndexNode& node = *path_[level];
   std::vector<TCdxEntry>& entries = node.Image.Entries;
   int n = node.Count(), k = 0;

@@ -213,6 +213,8 @@ class TCdxTag : public TIndexTag {
   int KeyBytesBridged(const std::vector<TCdxEntry>& entries, int at) const;
   void PushChild(uint32_t offset);
   void LoadRoot();
+  size_t KeptLevels(TPred pred, const TIndexKeyData& target, bool partial) const;
+  void KeepPath();
   void Descend(TPred pred, const TIndexKeyData& target, bool partial, bool normalize);
   void DescendEdge(bool leftmost);
   bool AdvanceLeaf();
@@ -246,6 +248,11 @@ class TCdxTag : public TIndexTag {
   std::unique_ptr<TIndexExpression> forExpr_;
 
   std::vector<std::unique_ptr<TIndexNode>> path_;
+  // Whether each node of the path is the child its parent's current entry leads to (a
+  // split may break that), and whether the path's leaf entry is the position (pos_,
+  // current_), which it is not after an insert kept the path where the key went.
+  bool pathWhole_ = false;
+  bool pathAtPos_ = false;
   TNodeCache cache_;
   bool headerPending_ = false;  // the header's root changed and is not yet written
   bool spill_ = false;          // a pending node was written to make room (PutCached)
@@ -255,6 +262,7 @@ class TCdxTag : public TIndexTag {
   bool bof_ = false;
   bool eof_ = false;
   TIndexKeyData current_;
+  TIndexKeyData saved_;  // the position kept around an insert or delete
 
   std::string problem_;      // why the tag cannot be used (BindOrMarkUnusable)
   bool nullMarker_ = false;  // keys lead with 0x00 (null) or 0x80 (a value)

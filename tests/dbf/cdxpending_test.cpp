@@ -10,14 +10,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "cdxmemtable.h"
 #include "dbf/cdxfile.h"
 #include "dbf/dbfbuilder.h"
 #include "dbf/dbfhandler.h"
 #include "dbf/indexhealth.h"
+#include "dbf/indexstorage.h"
 
 using namespace hb;
 
@@ -147,4 +150,48 @@ TEST(CdxPending, KilledAfterFlushKeepsTheKeysOfFlushedRecords) {
     }
     tag->ReleasePath();
   }
+}
+
+// An insert into a file opened exclusively leaves its path where the key went, for the
+// next descent. That path is not the tag's position: stepping from the position after
+// inserts next to it gives its neighbours in key order, a key that belongs to another
+// leaf goes there, and a look-up finds an inserted key.
+TEST(CdxPending, PositionAndLookupsAfterInsertsBesideIt) {
+  using hbtest::TMemRecord;
+  using hbtest::TMemTable;
+  TMemTable table;
+  table.Expressions["NAME"] = [](const TMemRecord& r) { return TMemTable::Text(r.Name); };
+  TCdxFile file(std::make_unique<TMemoryIndexStorage>("/data/T.CDX"), &table);
+  table.Buffer.Name = "k0000";  // the key length comes from the current record
+  file.CreateTag("NAME", "NAME", "", false, false);
+  auto name = [](int i) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "k%04d", i);
+    return std::string(buf);
+  };
+  for (int i = 0; i < 1200; i += 2) table.Append(file, TMemRecord{name(i)});  // several leaves
+  TCdxTag& tag = *file.FindCdxTag("NAME");
+  auto keyAt = [&](uint32_t recNo) { return recNo ? table.Records.at(recNo - 1).Name : "-"; };
+
+  ASSERT_EQ(keyAt(tag.Seek(TIndexKeyData::FromText(name(600)), false)), name(600));
+  uint32_t after = table.Append(file, TMemRecord{name(601)});
+  uint32_t before = table.Append(file, TMemRecord{name(599)});
+  table.Append(file, TMemRecord{name(5000)});  // the last leaf, away from the kept path
+  table.Append(file, TMemRecord{name(603)});
+  EXPECT_EQ(keyAt(tag.RecNo()), name(600));
+  EXPECT_EQ(keyAt(tag.Next()), name(601));
+  EXPECT_EQ(keyAt(tag.Next()), name(602));
+  table.Append(file, TMemRecord{name(1)});  // the first leaf
+  EXPECT_EQ(keyAt(tag.Prev()), name(601));
+  EXPECT_EQ(keyAt(tag.Prev()), name(600));
+  EXPECT_EQ(keyAt(tag.Prev()), name(599));
+  EXPECT_TRUE(tag.FindKey(TIndexKeyData(name(601), TIndexKeyType::Character, after)));
+  EXPECT_TRUE(tag.FindKey(TIndexKeyData(name(599), TIndexKeyType::Character, before)));
+
+  std::vector<std::string> walked;
+  for (const TIndexKeyData& k : tag.AllKeys()) walked.push_back(k.Key);
+  std::vector<std::string> expected;
+  for (const TMemRecord& r : table.Records) expected.push_back(r.Name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(walked, expected);
 }

@@ -165,8 +165,9 @@ void TCdxTag::FixKeyFormat() {
 
 // ---- keys of records ------------------------------------------------------------------
 
-TIndexKeyData TCdxTag::Encode(const TIndexValue& v, uint32_t recNo) {
-  TIndexKeyData k = EncodePlain(v, recNo);
+// The value is taken: its text becomes the key without a copy.
+TIndexKeyData TCdxTag::Encode(TIndexValue&& v, uint32_t recNo) {
+  TIndexKeyData k = EncodePlain(std::move(v), recNo);
   if (!nullMarker_) return k;
   std::string full = (v.Null ? kNullKey : kValueKey) + k.Key;
   if (static_cast<int>(full.size()) > header_.KeyLength) full.resize(header_.KeyLength);
@@ -174,11 +175,12 @@ TIndexKeyData TCdxTag::Encode(const TIndexValue& v, uint32_t recNo) {
   return k;
 }
 
-TIndexKeyData TCdxTag::EncodePlain(const TIndexValue& v, uint32_t recNo) {
+TIndexKeyData TCdxTag::EncodePlain(TIndexValue&& v, uint32_t recNo) {
   switch (type_) {
     case TIndexKeyType::Character:
       if (v.Kind != TIndexValueKind::Text) break;
-      return TIndexKeyData::FromText(v.Text, header_.KeyLength - (nullMarker_ ? 1 : 0), recNo);
+      return TIndexKeyData::FromText(std::move(v.Text), header_.KeyLength - (nullMarker_ ? 1 : 0),
+                                     recNo);
     case TIndexKeyType::Numeric:
       if (v.Kind != TIndexValueKind::Number && v.Kind != TIndexValueKind::Date) break;
       return TIndexKeyData::FromNumber(v.Number, recNo);
@@ -960,6 +962,10 @@ std::vector<TIndexKeyData> TCdxTag::AllKeys() {
 // An update broken off by an error may leave nodes on the path changed but not marked, or
 // the cache ahead of the file; the cache starts again from the file.
 bool TCdxTag::Insert(const TIndexKeyData& key) {
+  return Insert(TIndexKeyData(key));
+}
+
+bool TCdxTag::Insert(TIndexKeyData&& key) {
   try {
     return InsertKey(key);
   } catch (...) {
@@ -984,7 +990,8 @@ bool TCdxTag::Delete(const TIndexKeyData& key) {
   }
 }
 
-bool TCdxTag::InsertKey(const TIndexKeyData& key) {
+// The key's bytes move into the new entry.
+bool TCdxTag::InsertKey(TIndexKeyData& key) {
   TPos pos = pos_;
   saved_ = current_;  // into a buffer kept for it: an insert per record allocates no copy
   auto restore = [&] {
@@ -1008,7 +1015,9 @@ bool TCdxTag::InsertKey(const TIndexKeyData& key) {
     restore();
     return false;
   }
-  leaf->Image.Entries.insert(leaf->Image.Entries.begin() + at, TCdxEntry{key.Key, key.RecNo, 0});
+  leaf->Image.Entries.insert(leaf->Image.Entries.begin() + at,
+                            TCdxEntry{std::move(key.Key), key.RecNo, 0});
+  const TCdxEntry& added = leaf->Entry(at);
   if (leaf->Image.KeyBytes >= 0)
     leaf->Image.KeyBytes += KeyBytesAround(leaf->Image.Entries, at) -
                             KeyBytesBridged(leaf->Image.Entries, at);
@@ -1020,9 +1029,9 @@ bool TCdxTag::InsertKey(const TIndexKeyData& key) {
     for (int lvl = static_cast<int>(path_.size()) - 2; lvl >= 0; --lvl) {
       TIndexNode& p = *path_[lvl];
       TCdxEntry& sep = p.Entry(p.Current);
-      if (CompareKeyEntries(key.Key, key.RecNo, sep.Key, sep.RecNo) <= 0) break;
-      sep.Key = key.Key;
-      sep.RecNo = key.RecNo;
+      if (CompareKeyEntries(added.Key, added.RecNo, sep.Key, sep.RecNo) <= 0) break;
+      sep.Key = added.Key;
+      sep.RecNo = added.RecNo;
       p.Changed = true;
       if (p.Current != p.Count() - 1) break;
     }
@@ -1140,7 +1149,7 @@ void TCdxTag::SplitNode(int level) {
 
 bool TCdxTag::UpdateAfterAppend(uint32_t recNo) {
   std::optional<TIndexKeyData> key = RecordKey(recNo, false);
-  return key && Insert(*key);
+  return key && Insert(std::move(*key));
 }
 
 bool TCdxTag::UpdateAfterRewrite(uint32_t recNo) {
@@ -1174,7 +1183,7 @@ bool TCdxTag::UpdateAfterRewrite(uint32_t recNo) {
     // Without a key change the entry is only missing when it was not found: Delete above
     // ran only for a changed key or a lost FOR condition, so look it up when needed.
     if (changed) {
-      inserted = Insert(now);
+      inserted = Insert(std::move(now));
     } else {
       TPos pos = pos_;
       TIndexKeyData cur = current_;
@@ -1184,7 +1193,7 @@ bool TCdxTag::UpdateAfterRewrite(uint32_t recNo) {
       ReleasePath();
       pos_ = pos;
       current_ = cur;
-      if (!present) inserted = Insert(now);
+      if (!present) inserted = Insert(std::move(now));
     }
   }
   return removed || inserted;

@@ -134,6 +134,7 @@ class TCdxTag : public TIndexTag {
   // Tree updates; each returns whether the tree changed. Insert refuses a key that a
   // unique tag holds already.
   bool Insert(const TIndexKeyData& key);
+  bool Insert(TIndexKeyData&& key);
   bool Delete(const TIndexKeyData& key);
   bool UpdateAfterAppend(uint32_t recNo);
   bool UpdateAfterRewrite(uint32_t recNo);
@@ -200,7 +201,7 @@ class TCdxTag : public TIndexTag {
   uint64_t RecordLimit();
   bool Caching() const;
   void DropCache();
-  bool InsertKey(const TIndexKeyData& key);
+  bool InsertKey(TIndexKeyData& key);
   bool DeleteKey(const TIndexKeyData& key);
   void WriteImage(uint32_t offset, const TCdxNodeImage& image, uint64_t limit);
   void CountLeaf(TCdxNodeImage& image) const;
@@ -232,8 +233,8 @@ class TCdxTag : public TIndexTag {
   uint32_t Result(bool on);
   void SplitNode(int level);
   void RaiseCorrupt(int64_t offset, const std::string& what);
-  TIndexKeyData Encode(const TIndexValue& value, uint32_t recNo);
-  TIndexKeyData EncodePlain(const TIndexValue& value, uint32_t recNo);
+  TIndexKeyData Encode(TIndexValue&& value, uint32_t recNo);
+  TIndexKeyData EncodePlain(TIndexValue&& value, uint32_t recNo);
   std::string CollationProblem() const;
   // A search key as the tree holds it: without trailing fill, with the null marker.
   std::string SearchKey(const TIndexKeyData& key) const;

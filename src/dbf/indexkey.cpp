@@ -40,7 +40,11 @@ double DecodeNumberKey(const std::string& key) {
 }
 
 TIndexKeyData TIndexKeyData::FromText(const std::string& text, int keyLength, uint32_t recNo) {
-  std::string key = text;
+  return FromText(std::string(text), keyLength, recNo);
+}
+
+TIndexKeyData TIndexKeyData::FromText(std::string&& text, int keyLength, uint32_t recNo) {
+  std::string key = std::move(text);
   if (keyLength > 0 && static_cast<int>(key.size()) > keyLength) key.resize(keyLength);
   return TIndexKeyData(TrimKey(std::move(key), ' '), TIndexKeyType::Character, recNo);
 }

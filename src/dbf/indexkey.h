@@ -40,6 +40,7 @@ class TIndexKeyData {
 
   // A character key from text; keyLength > 0 cuts it to that length first.
   static TIndexKeyData FromText(const std::string& text, int keyLength = 0, uint32_t recNo = 0);
+  static TIndexKeyData FromText(std::string&& text, int keyLength = 0, uint32_t recNo = 0);
   static TIndexKeyData FromNumber(double value, uint32_t recNo = 0);
   static TIndexKeyData FromDate(double julian, uint32_t recNo = 0);
 

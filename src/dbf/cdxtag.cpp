@@ -265,13 +265,29 @@ TCdxLeafLayout TCdxTag::LayoutFor(const std::vector<TCdxEntry>& entries, int key
 // The same from the count of entries, their highest record number and stored key bytes.
 TCdxLeafLayout TCdxTag::LayoutFor(int n, uint64_t maxRec, int keyBytes, int* bytes,
                                   uint64_t limit) {
-  TCdxLeafLayout l = LeafLayoutFor(header_.KeyLength, std::max(limit, maxRec), 2);
+  TCdxLeafLayout l = UpdateLayout(std::max(limit, maxRec));
   if (n * l.EntrySize + keyBytes > kCdxLeafArea) {
     // The table grew past what this node's entries need; keep the node in one block.
-    l = LeafLayoutFor(header_.KeyLength, maxRec, 2);
+    l = UpdateLayout(maxRec);
   }
   if (bytes) *bytes = n * l.EntrySize + keyBytes;
   return l;
+}
+
+// LeafLayoutFor(key length, maxRecNo, 2), which depends on the bits of maxRecNo only:
+// kept per bit count, since every insert asks for it.
+TCdxLeafLayout TCdxTag::UpdateLayout(uint64_t maxRecNo) {
+  if (layoutKeyLength_ != header_.KeyLength) {
+    layoutKeyLength_ = header_.KeyLength;
+    layoutKnown_ = 0;
+  }
+  const int bits = BitsFor(maxRecNo);
+  if (bits >= 64) return LeafLayoutFor(header_.KeyLength, maxRecNo, 2);
+  if (!(layoutKnown_ >> bits & 1)) {
+    layouts_[size_t(bits)] = LeafLayoutFor(header_.KeyLength, maxRecNo, 2);
+    layoutKnown_ |= uint64_t(1) << bits;
+  }
+  return layouts_[size_t(bits)];
 }
 
 bool TCdxTag::Fits(TIndexNode& node) {
@@ -547,14 +563,13 @@ void TCdxTag::PushChild(uint32_t offset) {
   path_.push_back(std::move(node));
 }
 
-// Drops the nodes below level; release writes back changed ones and keeps them.
-static void TruncatePath(std::vector<std::unique_ptr<TIndexNode>>& path, size_t keep,
-                         const std::function<void(std::unique_ptr<TIndexNode>&)>& release) {
-  while (path.size() > keep) {
-    release(path.back());
-    path.pop_back();
+// Drops the nodes below level keep; Release writes back changed ones or keeps them.
+void TCdxTag::TruncatePath(size_t keep) {
+  while (path_.size() > keep) {
+    Release(path_.back());
+    path_.pop_back();
   }
-  if (!path.empty()) path.back()->Child = nullptr;
+  if (!path_.empty()) path_.back()->Child = nullptr;
 }
 
 void TCdxTag::DescendEdge(bool leftmost) {
@@ -578,7 +593,7 @@ bool TCdxTag::AdvanceLeaf() {
       return false;
     }
     ++path_[lvl]->Current;
-    TruncatePath(path_, lvl + 1, [this](std::unique_ptr<TIndexNode>& n) { Release(n); });
+    TruncatePath(lvl + 1);
     PushChild(path_[lvl]->Entry(path_[lvl]->Current).Child);
     DescendEdge(true);
     if (Leaf()->Count() > 0) return true;
@@ -594,7 +609,7 @@ bool TCdxTag::RetreatLeaf() {
       return false;
     }
     --path_[lvl]->Current;
-    TruncatePath(path_, lvl + 1, [this](std::unique_ptr<TIndexNode>& n) { Release(n); });
+    TruncatePath(lvl + 1);
     PushChild(path_[lvl]->Entry(path_[lvl]->Current).Child);
     DescendEdge(false);
     if (Leaf()->Count() > 0) return true;
@@ -638,7 +653,7 @@ size_t TCdxTag::KeptLevels(TPred pred, const TIndexKeyData& target, bool partial
 
 void TCdxTag::Descend(TPred pred, const TIndexKeyData& target, bool partial, bool normalize) {
   if (size_t keep = KeptLevels(pred, target, partial)) {
-    TruncatePath(path_, keep, [this](std::unique_ptr<TIndexNode>& n) { Release(n); });
+    TruncatePath(keep);
     pathAtPos_ = true;
   } else {
     LoadRoot();
@@ -884,16 +899,19 @@ uint32_t TCdxTag::Seek(const TIndexKeyData& key, bool partial) {
 }
 
 // Whether the tag stands on the entry of key (short form or padded) with its path in
-// memory, so that a descent would land on the very same nodes. Only on a file opened
-// exclusively: there nothing but this tag changes its tree, and every change of it
-// releases the path. A path left by an update broken off by an error is older than the
-// cache and not trusted.
+// memory, so that a descent would land on the very same nodes: the position, or the entry
+// an insert just added and left its path on (the master tag put on an appended record).
+// Only on a file opened exclusively: there nothing but this tag changes its tree, and a
+// path that a change may have made stale (a split) is released or not whole. A path left
+// by an update broken off by an error is older than the cache and not trusted.
 bool TCdxTag::StandsOn(const TIndexKeyData& key) const {
-  if (!Caching() || path_.empty() || !pathAtPos_ || pos_ != TPos::On || !onKey_) return false;
+  if (!Caching() || path_.empty()) return false;
+  if (pathAtPos_ ? pos_ != TPos::On || !onKey_ || current_.RecNo != key.RecNo : !pathWhole_)
+    return false;
   const TIndexNode& leaf = *path_.back();
   if (leaf.Epoch != cacheEpoch_ || leaf.Current < 0 || leaf.Current >= leaf.Count()) return false;
   const TCdxEntry& e = leaf.Entry(leaf.Current);
-  if (e.RecNo != key.RecNo || current_.RecNo != key.RecNo) return false;
+  if (e.RecNo != key.RecNo) return false;
   size_t n = e.Key.size();
   if (key.Key.size() < n || key.Key.compare(0, n, e.Key) != 0) return false;
   const char fill = Fill();
@@ -906,8 +924,12 @@ bool TCdxTag::FindKey(const TIndexKeyData& key) {
   CheckUsable();
   CheckKeyTypes(type_, key.Type);
   if (StandsOn(key)) {
-    // Already there (the record the tag was put on before it was rewritten): the state a
-    // descent to the entry would leave.
+    // Already there (the record the tag was put on before it was rewritten, or the entry
+    // just inserted): the state a descent to the entry would leave.
+    if (!pathAtPos_) {
+      TakeCurrent();
+      pathAtPos_ = true;
+    }
     onKey_ = true;
     bof_ = eof_ = false;
     return true;

@@ -35,6 +35,7 @@
 // back exactly the journal's writes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -208,6 +209,7 @@ class TCdxTag : public TIndexTag {
   TCdxLeafLayout LayoutFor(const std::vector<TCdxEntry>& entries, int keyBytes, int* bytes,
                            uint64_t limit);
   TCdxLeafLayout LayoutFor(int n, uint64_t maxRec, int keyBytes, int* bytes, uint64_t limit);
+  TCdxLeafLayout UpdateLayout(uint64_t maxRecNo);
   bool Fits(TIndexNode& node);
   int StoredAt(const std::vector<TCdxEntry>& entries, int i) const;
   int KeyBytesAround(const std::vector<TCdxEntry>& entries, int at) const;
@@ -217,6 +219,7 @@ class TCdxTag : public TIndexTag {
   size_t KeptLevels(TPred pred, const TIndexKeyData& target, bool partial) const;
   void KeepPath();
   void Descend(TPred pred, const TIndexKeyData& target, bool partial, bool normalize);
+  void TruncatePath(size_t keep);
   void DescendEdge(bool leftmost);
   bool AdvanceLeaf();
   bool RetreatLeaf();
@@ -255,6 +258,11 @@ class TCdxTag : public TIndexTag {
   bool pathWhole_ = false;
   bool pathAtPos_ = false;
   TNodeCache cache_;
+  // UpdateLayout's layouts by bit count of the record number (bit b of layoutKnown_ set
+  // when layouts_[b] is), for the key length they were made for.
+  std::array<TCdxLeafLayout, 64> layouts_{};
+  uint64_t layoutKnown_ = 0;
+  int layoutKeyLength_ = -1;
   bool headerPending_ = false;  // the header's root changed and is not yet written
   bool spill_ = false;          // a pending node was written to make room (PutCached)
   uint32_t cacheEpoch_ = 0;  // nodes read before the last DropCache stay out of the cache

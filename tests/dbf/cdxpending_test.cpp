@@ -188,6 +188,17 @@ TEST(CdxPending, PositionAndLookupsAfterInsertsBesideIt) {
   EXPECT_TRUE(tag.FindKey(TIndexKeyData(name(601), TIndexKeyType::Character, after)));
   EXPECT_TRUE(tag.FindKey(TIndexKeyData(name(599), TIndexKeyType::Character, before)));
 
+  // Put on the key just inserted, as the handler puts its master tag on an appended
+  // record, the tag steps on from there; another record number under that key is no entry.
+  uint32_t added = table.Append(file, TMemRecord{name(605)});
+  EXPECT_TRUE(tag.FindKey(TIndexKeyData(name(605), TIndexKeyType::Character, added)));
+  EXPECT_EQ(tag.RecNo(), added);
+  EXPECT_EQ(keyAt(tag.Next()), name(606));
+  EXPECT_EQ(keyAt(tag.Prev()), name(605));
+  EXPECT_EQ(keyAt(tag.Prev()), name(604));
+  added = table.Append(file, TMemRecord{name(607)});
+  EXPECT_FALSE(tag.FindKey(TIndexKeyData(name(607), TIndexKeyType::Character, added + 1)));
+
   std::vector<std::string> walked;
   for (const TIndexKeyData& k : tag.AllKeys()) walked.push_back(k.Key);
   std::vector<std::string> expected;

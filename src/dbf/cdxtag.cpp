@@ -1093,37 +1093,51 @@ void TCdxTag::SplitNode(int level) {
   std::vector<TCdxEntry>& entries = node.Image.Entries;
   int n = node.Count(), k = 0;
   const int kl = header_.KeyLength;
+  int leftKeyBytes = -1, rightKeyBytes = -1;  // of the two halves of a leaf
   if (node.IsLeaf()) {
     CountLeaf(node.Image);
     TCdxLeafLayout l = LayoutFor(n, static_cast<uint64_t>(node.Image.MaxRecNo),
                                  node.Image.KeyBytes, nullptr, RecordLimit());
+    // The stored key bytes of each entry after its predecessor, counted once: after[i]
+    // for i > 0, summed in before[i] = after[1] + ... + after[i]. The first entry of a
+    // leaf stores its whole short key.
     static const std::string none;  // an lvalue, so that the previous key is not copied
+    std::vector<int>& before = splitCounts_;
+    before.assign(size_t(n), 0);
+    for (int i = 1; i < n; ++i)
+      before[size_t(i)] = before[size_t(i - 1)] +
+                          LeafStoredBytes(entries[size_t(i - 1)].Key, entries[size_t(i)].Key, kl,
+                                          Fill(), false);
+    auto storedAt = [&](int i) {
+      return i ? before[size_t(i)] - before[size_t(i - 1)] : static_cast<int>(entries[0].Key.size());
+    };
     int run = 0;
     for (int i = 0; i < n; ++i) {
-      int size = l.EntrySize +
-                 LeafStoredBytes(i ? entries[i - 1].Key : none, entries[i].Key, kl, Fill(), i == 0);
+      int size = l.EntrySize + storedAt(i);
       if (run + size >= kSplitBytes) break;
       run += size;
       ++k;
     }
     if (n < 2) return;  // one key always fits a leaf; nothing to split
     k = std::clamp(k, 1, n - 1);
-    // Whether entries [from, to) fit one leaf, counted in place.
+    // The stored key bytes of entries [from, to) as a leaf of their own.
+    auto keyBytes = [&](int from, int to) {
+      return static_cast<int>(entries[size_t(from)].Key.size()) + before[size_t(to - 1)] -
+             before[size_t(from)];
+    };
+    // Whether entries [from, to) fit one leaf.
     const uint64_t limit = RecordLimit();
     auto fits = [&](int from, int to) {
-      int keyBytes = 0;
       uint64_t maxRec = 0;
-      for (int i = from; i < to; ++i) {
-        keyBytes += LeafStoredBytes(i > from ? entries[size_t(i - 1)].Key : none,
-                                    entries[size_t(i)].Key, kl, Fill(), i == from);
-        maxRec = std::max<uint64_t>(maxRec, entries[size_t(i)].RecNo);
-      }
+      for (int i = from; i < to; ++i) maxRec = std::max<uint64_t>(maxRec, entries[size_t(i)].RecNo);
       int bytes = 0;
-      LayoutFor(to - from, maxRec, keyBytes, &bytes, limit);
+      LayoutFor(to - from, maxRec, keyBytes(from, to), &bytes, limit);
       return bytes <= kCdxLeafArea;
     };
     while (k < n - 1 && !fits(k, n)) ++k;  // the remainder must fit in the old block
     while (k > 1 && !fits(0, k)) --k;
+    leftKeyBytes = keyBytes(0, k);
+    rightKeyBytes = keyBytes(k, n);
   } else {
     k = n - n / 2;
   }
@@ -1135,8 +1149,9 @@ void TCdxTag::SplitNode(int level) {
   left.Entries.assign(std::make_move_iterator(entries.begin()),
                       std::make_move_iterator(entries.begin() + k));
   entries.erase(entries.begin(), entries.begin() + k);
-  node.Image.KeyBytes = -1;  // counted again when needed
-  node.Image.MaxRecNo = -1;
+  left.KeyBytes = leftKeyBytes;
+  node.Image.KeyBytes = rightKeyBytes;
+  node.Image.MaxRecNo = -1;  // found again when needed
   if (node.Image.Left != kCdxNoNode) {
     auto neighbour = ReadNode(static_cast<uint32_t>(node.Image.Left), node.Level);
     neighbour->Image.Right = static_cast<int32_t>(newOffset);

@@ -262,6 +262,7 @@ class TCdxTag : public TIndexTag {
   // when layouts_[b] is), for the key length they were made for.
   std::array<TCdxLeafLayout, 64> layouts_{};
   uint64_t layoutKnown_ = 0;
+  std::vector<int> splitCounts_;  // SplitNode's running sums of stored key bytes
   int layoutKeyLength_ = -1;
   bool headerPending_ = false;  // the header's root changed and is not yet written
   bool spill_ = false;          // a pending node was written to make room (PutCached)

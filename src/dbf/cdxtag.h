@@ -20,8 +20,10 @@
 // Node cache: on a file opened exclusively nobody else writes the tag's blocks, so decoded
 // nodes are kept after they leave the path (the most recently used ones, up to
 // kCachedNodes) and the next descent takes them instead of reading and decoding the block
-// again. A node is in the cache or on the path, never both. A shared file is read from disk
-// every time, since another handle may change it.
+// again. A node is in the cache or on the path, never both. An insert also leaves its path
+// in memory (its changed nodes pending there) and the next descent keeps the part it would
+// go through again (KeptLevels); splits, flushes and every write of pending nodes release
+// it. A shared file is read from disk every time, since another handle may change it.
 //
 // Pending nodes: on a file opened exclusively a changed node is not written when it leaves
 // the path but goes to the cache marked pending, with the record count its leaf layout is

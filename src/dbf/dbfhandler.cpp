@@ -65,6 +65,7 @@ void TDbfHandler::Close() {
 void TDbfHandler::CloseFile() {
   UnlockIndexes();
   master_ = nullptr;
+  masterPending_ = false;
   for (auto& f : files_) f.reset();
   DropBindings();
   SetReadAhead(false);
@@ -202,14 +203,20 @@ void TDbfHandler::UnlockIndexes() {
     if (f) f->UnlockIndex();
 }
 
+// The master tag's positioning noted by NotifyEvent takes the key from the record buffer
+// until the write has returned (the table sets the before-image to the record last);
+// when the write fails after the notification, the tag is put on the record at once,
+// as it would have been before the failure.
 void TDbfHandler::AppendRecord() {
   LockIndexes();
   try {
     TDbfFields::AppendRecord();
   } catch (...) {
+    SettleFreshAfterFailure();
     UnlockIndexes();
     throw;
   }
+  masterPendingFresh_ = false;
   UnlockIndexes();
 }
 
@@ -218,10 +225,21 @@ void TDbfHandler::RewriteRecord(int64_t n) {
   try {
     TDbfFields::RewriteRecord(n);
   } catch (...) {
+    SettleFreshAfterFailure();
     UnlockIndexes();
     throw;
   }
+  masterPendingFresh_ = false;
   UnlockIndexes();
+}
+
+void TDbfHandler::SettleFreshAfterFailure() {
+  if (!masterPending_ || !masterPendingFresh_) return;
+  try {
+    SettleMaster();
+  } catch (...) {
+    // The write's own error is the one reported.
+  }
 }
 
 // The upkeep after every append and rewrite (deletion marks included): the filter bit,
@@ -230,6 +248,10 @@ void TDbfHandler::RewriteRecord(int64_t n) {
 // order (outside the range, or its FOR condition no longer holds) keeps them clear as
 // well and sets Moved(): the record is still the one in the buffer, and the next request
 // for the current record moves on to its neighbour in the order.
+//
+// The master tag is not put on the record here but when its position is next needed
+// (DeferMaster): a rewrite that left the record's key bytes alone keeps a deferred
+// positioning as it is, and one whose record the tag already stands on keeps the tag.
 void TDbfHandler::NotifyEvent(TDbfNotify event, uint32_t recNo) {
   if (filter_ && filter_->HasTree()) bits_.Set(recNo, EvalFilter());
   for (auto& f : files_) {
@@ -240,8 +262,12 @@ void TDbfHandler::NotifyEvent(TDbfNotify event, uint32_t recNo) {
       f->RecordRewritten(recNo);
   }
   if (!master_) return;
-  if (event == TDbfNotify::RecordRewritten && MasterStaysOn(recNo)) return;
-  SyncMaster();
+  if (event == TDbfNotify::RecordRewritten) {
+    if (masterPending_ ? masterPendingRec_ == recNo && recNo == recNo_ && MasterBytesSame()
+                       : MasterStaysOn(recNo))
+      return;
+  }
+  DeferMaster(true);
 }
 
 // Whether the master tag already stands where SyncMaster would put it after rewriting
@@ -254,6 +280,13 @@ void TDbfHandler::NotifyEvent(TDbfNotify event, uint32_t recNo) {
 bool TDbfHandler::MasterStaysOn(uint32_t recNo) {
   if (moved_ || recNo != recNo_ || recNo == 0 || master_->Unique()) return false;
   if (master_->RecNo() != recNo || master_->Bof() || master_->Eof()) return false;
+  if (!MasterBytesSame()) return false;
+  return (rangeLow_.empty() && rangeHigh_.empty()) || KeyInRange(master_->CurrentKey().Key);
+}
+
+// Whether the write left every record byte alone that the master tag's key and FOR
+// expressions read (record buffer against before-image).
+bool TDbfHandler::MasterBytesSame() {
   try {
     if (masterExprTag_ != master_ || masterKeyText_ != master_->KeyExpression() ||
         masterForText_ != master_->ForExpression()) {
@@ -267,12 +300,10 @@ bool TDbfHandler::MasterStaysOn(uint32_t recNo) {
       masterExprTag_ = master_;
     }
   } catch (...) {
-    return false;  // SyncMaster then evaluates the key and reports what fails
+    return false;  // the positioning then evaluates the key and reports what fails
   }
-  if (!masterKeyExpr_->SameOnBothImages() ||
-      (masterForExpr_ && !masterForExpr_->SameOnBothImages()))
-    return false;
-  return (rangeLow_.empty() && rangeHigh_.empty()) || KeyInRange(master_->CurrentKey().Key);
+  return masterKeyExpr_->SameOnBothImages() &&
+         (!masterForExpr_ || masterForExpr_->SameOnBothImages());
 }
 
 void TDbfHandler::FlushFile() {
@@ -310,6 +341,7 @@ bool TDbfHandler::Visible() {
 }
 
 void TDbfHandler::LoadPhysical(uint32_t n) {
+  SettleMaster();  // its key is read from the before-image, about to be replaced
   ReadRecordAt(n);
   bof_ = eof_ = false;
 }
@@ -324,12 +356,49 @@ bool TDbfHandler::KeyInRange(const std::string& key) const {
 
 // Puts the master tag on the record in the buffer; Moved() when it is not found there.
 void TDbfHandler::SyncMaster() {
+  masterPending_ = false;
+  PlaceMaster(recNo_, false);
+}
+
+void TDbfHandler::PlaceMaster(uint32_t recNo, bool beforeImage) {
   moved_ = true;
-  if (!master_ || recNo_ == 0) return;
-  std::optional<TIndexKeyData> key = master_->RecordKey(recNo_, false);
+  if (!master_ || recNo == 0) return;
+  std::optional<TIndexKeyData> key = master_->RecordKey(recNo, beforeImage);
   if (!key) return;
   bool found = master_->FindKey(*key);
   moved_ = !found || ((!rangeLow_.empty() || !rangeHigh_.empty()) && !KeyInRange(key->Key));
+}
+
+// Only a tag that holds every record with its key is put on the record later: there the
+// record is found wherever the tag stood before. A record that a FOR condition keeps out
+// of the tag, or that a unique tag holds no entry for, leaves the tag where it stood,
+// and later that could be another place than now.
+void TDbfHandler::DeferMaster(bool fresh) {
+  masterPending_ = false;
+  if (!master_) return;
+  if (master_->Unique() ||
+      master_->ForExpression().find_first_not_of(" \t") != std::string::npos) {
+    SyncMaster();
+    return;
+  }
+  if (recNo_ == 0) {
+    moved_ = true;  // what PlaceMaster gives for no record
+    return;
+  }
+  masterPending_ = true;
+  masterPendingFresh_ = fresh;
+  masterPendingRec_ = recNo_;
+}
+
+void TDbfHandler::SettleMaster() {
+  if (!masterPending_) return;
+  masterPending_ = false;
+  PlaceMaster(masterPendingRec_, !masterPendingFresh_);
+}
+
+bool TDbfHandler::Moved() {
+  SettleMaster();
+  return moved_;
 }
 
 // A step of the master tag that started outside the key range (the table was positioned
@@ -348,12 +417,13 @@ uint32_t TDbfHandler::InRangeOr(uint32_t r, TDir dir) {
 uint32_t TDbfHandler::Candidate(int64_t code) {
   if (master_) {
     switch (code) {
-      case kGotoFirst: return master_->First();
-      case kGotoLast: return master_->Last();
-      case kGotoNext: return InRangeOr(master_->Next(), TDir::Forward);
-      case kGotoPrevious: return InRangeOr(master_->Prev(), TDir::Backward);
+      case kGotoFirst: masterPending_ = false; return master_->First();
+      case kGotoLast: masterPending_ = false; return master_->Last();
+      case kGotoNext: SettleMaster(); return InRangeOr(master_->Next(), TDir::Forward);
+      case kGotoPrevious: SettleMaster(); return InRangeOr(master_->Prev(), TDir::Backward);
       default: {
         if (recNo_ >= 1 && recNo_ <= RecordCount() && !eof_ && !bof_) return recNo_;
+        masterPending_ = false;
         return master_->First();
       }
     }
@@ -386,6 +456,7 @@ uint32_t TDbfHandler::Candidate(int64_t code) {
 }
 
 uint32_t TDbfHandler::StepFrom(TDir dir) {
+  SettleMaster();
   if (master_) return InRangeOr(dir == TDir::Forward ? master_->Next() : master_->Prev(), dir);
   uint32_t count = RecordCount();
   if (BitmapInUse()) {
@@ -397,6 +468,7 @@ uint32_t TDbfHandler::StepFrom(TDir dir) {
 }
 
 void TDbfHandler::PastEnd(TDir dir) {
+  SettleMaster();  // the tag stays on the record left
   BlankRecord();
   SetAllChanged(false);
   before_ = record_;
@@ -439,6 +511,7 @@ void TDbfHandler::WalkTo(uint32_t candidate, TDir dir) {
 
 void TDbfHandler::GotoRecord(int64_t n) {
   if (state_ != kStateNormal || !IsOpen()) {
+    SettleMaster();
     TDbfTable::GotoRecord(n);
     return;
   }
@@ -452,8 +525,10 @@ void TDbfHandler::GotoRecord(int64_t n) {
       PastEnd(TDir::Forward);
       return;
     }
+    // The master tag is put on the record when its position is next needed.
+    masterPending_ = false;
     LoadPhysical(static_cast<uint32_t>(n));
-    if (master_) SyncMaster();
+    DeferMaster();
     return;
   }
   if (RecordCount() == 0) RefreshHeader();
@@ -464,6 +539,7 @@ void TDbfHandler::GotoRecord(int64_t n) {
   TDir dir = (n == kGotoLast || n == kGotoPrevious) ? TDir::Backward : TDir::Forward;
   if (n == kGotoCurrent && master_ && recNo_ >= 1 && recNo_ <= RecordCount() && !bof_ && !eof_) {
     // The tag's current key: the record itself when it is still found in the order.
+    masterPending_ = false;
     LoadPhysical(recNo_);
     SyncMaster();
     if (!moved_ && Visible()) return;
@@ -492,6 +568,7 @@ void TDbfHandler::SkipRecords(int64_t n) {
   bool hitEnd = false;
   uint32_t target = 0;
   if (master_) {
+    SettleMaster();
     if (eof_ || bof_ || recNo_ == 0) {
       GotoRecord(n > 0 ? kGotoNext : kGotoPrevious);
       --steps;
@@ -527,8 +604,9 @@ void TDbfHandler::SkipRecords(int64_t n) {
 
 void TDbfHandler::RestorePosition(const TSaved& saved) {
   if (saved.RecNo >= 1 && saved.RecNo <= RecordCount()) {
+    masterPending_ = false;
     LoadPhysical(saved.RecNo);
-    if (master_) SyncMaster();
+    DeferMaster();
     bof_ = saved.Bof;
     eof_ = saved.Eof;
   } else {
@@ -559,6 +637,7 @@ void TDbfHandler::SelectMasterTag(const std::string& name, bool keepPosition) {
   }
   rangeLow_.clear();
   rangeHigh_.clear();
+  masterPending_ = false;
   master_ = tag;
   if (!tag) {
     SetReadAhead(true);
@@ -591,6 +670,7 @@ TIndexKeyData TDbfHandler::EncodeKey(const TIndexTag& tag, const std::string& te
 
 void TDbfHandler::SetKeyRange(const std::string& low, const std::string& high, bool partialHigh) {
   if (!master_) RaiseDbfError("No index is assigned for %s", {"SetKeyRange"});
+  SettleMaster();  // Moved() tells about the range the record was reached under
   if (low.empty() && high.empty()) {
     master_->ClearRange();
     rangeLow_.clear();
@@ -685,6 +765,7 @@ void TDbfHandler::OpenIndexFiles(const std::string& list, const std::string& tag
 void TDbfHandler::CloseIndexFiles() {
   if (master_) master_->ReleasePath();
   master_ = nullptr;
+  masterPending_ = false;
   rangeLow_.clear();
   rangeHigh_.clear();
   for (auto& f : files_) {
@@ -743,23 +824,43 @@ void TDbfHandler::Reindex() {
 // ---- filter ---------------------------------------------------------------------------------
 
 bool TDbfHandler::EvalFilter() {
-  TDbVariant v;
-  filter_->Evaluate(v);
-  return v.Kind() == TDbVariant::dvLogical && v.AsLogical();
+  filter_->EvaluateValue(filterValue_);
+  return filterValue_.Type == etBoolean && filterValue_.Bool;
 }
 
 // Every record of the table gets its bit, whatever the order and key range: a bitmap
 // filled only inside the range would hide the records of a range set later.
+//
+// The records are read straight from the file in blocks of about 256 KB (so a shared
+// table is read as it is now, and nothing of a read-ahead buffer is used) and the filter
+// is evaluated on each record where it lies in the block: the expression's fields are read
+// from there, the record number and the begin and end flags are the table's, set per
+// record as loading the record would set them. The record buffer is not touched; the
+// caller restores the position.
 void TDbfHandler::FillBits() {
   bits_.Clear();
-  bool readAhead = readAhead_;
-  if (!readAhead) SetReadAhead(true);
+  SettleMaster();
   RefreshHeader();
-  for (uint32_t n = 1; n <= RecordCount(); ++n) {
-    LoadPhysical(n);
-    bits_.Set(n, EvalFilter());
+  TExpDbfLink& fields = *fieldLink_;  // made with the filter's link
+  struct TReadBuffer {
+    TExpDbfLink& Fields;
+    ~TReadBuffer() { Fields.SetRecord(nullptr); }
+  } back{fields};
+  const size_t length = static_cast<size_t>(std::max(1, RecordLength()));
+  const uint32_t perBlock = static_cast<uint32_t>(std::max<size_t>(1, (size_t(1) << 18) / length));
+  const uint32_t count = RecordCount();
+  std::vector<char> block(size_t(std::min(perBlock, std::max(count, 1u))) * length);
+  for (uint32_t first = 1; first <= count; first += perBlock) {
+    const uint32_t n = std::min(perBlock, count - first + 1);
+    TDiskFile::ReadAt(HeaderLength() + int64_t(first - 1) * int64_t(length), block.data(),
+                      size_t(n) * length);
+    bof_ = eof_ = false;
+    for (uint32_t i = 0; i < n; ++i) {
+      recNo_ = first + i;
+      fields.SetRecord(block.data() + size_t(i) * length);
+      bits_.Set(recNo_, EvalFilter());
+    }
   }
-  if (!readAhead) SetReadAhead(false);
 }
 
 void TDbfHandler::SetFilterExpression(const std::string& text, bool caseInsensitive,

@@ -21,6 +21,15 @@
 //              last backward). Running off an end sets Eof (forward) or Bof (backward),
 //              puts the position past that end and blanks the record buffer.
 //
+// The master tag follows the record lazily: GotoRecord(n) and a write that may have moved
+// the record's key only note that the tag belongs on the record (its key taken from the
+// before-image, which holds the record as read or as written), and the tag is put there
+// when something needs its position: a step in tag order, Moved(), a key range set, a
+// record loaded otherwise, the end of the table reached. So a caller sees the tag where
+// an immediate positioning would have put it, and a run of GotoRecord(n) and writes
+// that never steps (deleting every 10th record) costs no descent of the tag. Key
+// evaluation errors of that positioning surface at the call that needs it.
+//
 // Writing (AppendRecord, RewriteRecord): (1) lock every index file in slot order, retried
 // ("Can not Lock file %s"; the locks of this round are released and nothing is written);
 // (2) the table write; (3) upkeep: the filter bit, every tag, the master position;
@@ -176,7 +185,9 @@ class TDbfHandler : public TDbfFields {
   // ---- state
   int State() const { return state_; }
   bool Found() const { return found_; }
-  bool Moved() const { return moved_; }
+  // Whether the master tag could not be put on the record (puts it there first when that
+  // was deferred).
+  bool Moved();
   bool ExactFind = false;
   bool NearFind = false;
 
@@ -219,7 +230,15 @@ class TDbfHandler : public TDbfFields {
   void WalkTo(uint32_t candidate, TDir dir);
   void PastEnd(TDir dir);
   void SyncMaster();
+  void PlaceMaster(uint32_t recNo, bool beforeImage);
+  // Notes that the master tag belongs on recNo_, with the key of the before-image
+  // (fresh: of the record buffer, until the write that noted it has returned).
+  void DeferMaster(bool fresh = false);
+  // Puts the master tag on the record when that was deferred.
+  void SettleMaster();
+  void SettleFreshAfterFailure();
   bool MasterStaysOn(uint32_t recNo);
+  bool MasterBytesSame();
   bool KeyInRange(const std::string& key) const;
   void LoadPhysical(uint32_t n);
   TSaved SavePosition() const { return {recNo_, bof_, eof_}; }
@@ -240,6 +259,12 @@ class TDbfHandler : public TDbfFields {
   int state_ = kStateNormal;
   bool found_ = false;
   bool moved_ = false;
+  // The master tag is still to be put on record masterPendingRec_ (recNo_ unless a write
+  // failed half-way), with the key of the before-image, or of the record buffer while
+  // masterPendingFresh_.
+  bool masterPending_ = false;
+  bool masterPendingFresh_ = false;
+  uint32_t masterPendingRec_ = 0;
   int lockWaitMs_ = TCdxFile::kLockWaitMs;
 
   std::unique_ptr<TDbfIndexSource> source_;
@@ -253,6 +278,7 @@ class TDbfHandler : public TDbfFields {
   std::unique_ptr<TIndexExpression> masterKeyExpr_, masterForExpr_;
 
   std::unique_ptr<TExpHandler> filter_;
+  TExpValue filterValue_;
   std::string filterText_;
   bool filterCase_ = false, filterWild_ = false;
   bool filterRequested_ = false;

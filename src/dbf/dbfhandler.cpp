@@ -142,10 +142,31 @@ void TDbfHandler::ReadAt(int64_t offset, void* buffer, size_t count) {
   if (!inside()) {
     raOffset_ = offset;
     raBytes_ = 0;
-    raBytes_ = ReadSome(offset, raBuffer_.data(), raBuffer_.size());
+    raBytes_ = ReadSome(offset, raBuffer_.data(), RefillBytes(offset, count));
     if (!inside()) RaiseDbfError("Error on Read of file %s", {path_});
   }
   std::memcpy(buffer, raBuffer_.data() + (offset - raOffset_), count);
+}
+
+// How much a refill of the read-ahead buffer at offset reads. A walk through the filter
+// bitmap reads only the records whose bits are set: with few of them, a full buffer would
+// be mostly records passed over. The refill then ends at the last set record it is worth
+// reading towards (at least one record in eight of the span read is wanted); a single
+// record when the next wanted one lies farther.
+size_t TDbfHandler::RefillBytes(int64_t offset, size_t count) const {
+  const size_t full = raBuffer_.size();
+  const int64_t length = std::max(1, RecordLength());
+  if (!BitmapInUse() || count != size_t(length) || (offset - HeaderLength()) % length != 0)
+    return full;
+  const uint32_t first = static_cast<uint32_t>((offset - HeaderLength()) / length) + 1;
+  const uint32_t window = static_cast<uint32_t>(full / size_t(length));
+  uint32_t last = first, wanted = 1;
+  for (uint32_t n = bits_.NextSet(first + 1); n != 0 && n - first < window;
+       n = bits_.NextSet(n + 1)) {
+    ++wanted;
+    if (n - first + 1 <= wanted * 8) last = n;
+  }
+  return size_t(last - first + 1) * size_t(length);
 }
 
 void TDbfHandler::WriteAt(int64_t offset, const void* buffer, size_t count) {

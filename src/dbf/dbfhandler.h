@@ -249,6 +249,7 @@ class TDbfHandler : public TDbfFields {
   bool FindEncoded(const TIndexKeyData& key, size_t comparePrefix);
   void FillScratch(const std::vector<int>& fields, const std::vector<TDbVariant>& values);
   bool EvalFilter();
+  size_t RefillBytes(int64_t offset, size_t count) const;
   void FillBits();
   int MatchField(int field, const std::string& text, bool oneField);
 

@@ -858,10 +858,17 @@ bool TDbfHandler::EvalFilter() {
 // from there, the record number and the begin and end flags are the table's, set per
 // record as loading the record would set them. The record buffer is not touched; the
 // caller restores the position.
+//
+// On a shared table the read-ahead buffer is emptied as well: the bits are those of the
+// records as they are now, and the records they show must be read as they are now too.
 void TDbfHandler::FillBits() {
   bits_.Clear();
   SettleMaster();
   RefreshHeader();
+  if (Shared()) {
+    raOffset_ = -1;
+    raBytes_ = 0;
+  }
   TExpDbfLink& fields = *fieldLink_;  // made with the filter's link
   struct TReadBuffer {
     TExpDbfLink& Fields;

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <chrono>
+#include <set>
 
 #include "dbf/dbfbuilder.h"
 #include "dbf/dbfhandler.h"
@@ -340,4 +341,60 @@ TEST(DbfHandlerLocks, RenamingTheTableRenamesItsOwnIndexFile) {
   EXPECT_EQ(h.IndexFile(2)->Path(), t.cdx2);
   EXPECT_TRUE(h.Find("n4"));
   EXPECT_TRUE(TOsFile::Exists(t.dir.filePath("U.CDX").toStdString()));
+}
+
+// The filter bits are evaluated on records read in blocks of about 256 KB (here 23 831
+// records of 11 bytes), with the record number and deletion mark of each record, and a
+// walk through them reads only the records it shows. On a shared table both must see the
+// file as it is when the filter is set: another handle's writes made after this handle
+// read the same records into its read-ahead buffer.
+TEST(DbfHandlerLocks, FilterBitsAndTheRecordsTheyShowAreReadAsTheFileIsNow) {
+  QTemporaryDir dir;
+  const std::string dbf = dir.filePath("F.DBF").toStdString();
+  {
+    TDbfBuilder b(dbf);
+    b.AddField("NAME", 'C', 0, 10);
+    b.Finish();
+  }
+  const uint32_t count = 50000;
+  std::set<uint32_t> xs = {1, 23831, 23832, 47662, 47663, count};
+  for (uint32_t n = 30000; n <= 30040; ++n) xs.insert(n);  // a dense run
+  auto name = [&xs](uint32_t n) { return xs.count(n) ? std::string("x") : "r" + std::to_string(n); };
+  {
+    TDbfFields t;
+    t.Open(dbf, false, true);
+    for (uint32_t n = 1; n <= count; ++n) {
+      t.BlankRecord();
+      t.WriteTextByName("NAME", name(n));
+      t.AppendRecord();
+    }
+  }
+  TDbfHandler h, other;
+  h.Open(dbf, true, true);
+  other.Open(dbf, true, true);
+  h.GotoRecord(100);
+  h.MarkDeleted();
+  h.GotoRecord(40000);  // the read-ahead buffer now holds the records from 40000 on
+  other.GotoRecord(40001);
+  other.MarkDeleted();
+  other.GotoRecord(41000);
+  other.WriteTextByName("NAME", "x");
+  other.RewriteRecord(41000);
+  xs.insert(41000);
+  std::set<uint32_t> wanted = xs;
+  wanted.insert({100, 40001, 12345});
+  h.SetFilterExpression("NAME = 'x' .OR. DELETED() .OR. RECNO() = 12345", false, false);
+  h.SetFilterActive(true);
+  h.GotoRecord(41000);
+  EXPECT_EQ(h.ReadTextByName("NAME"), "x");
+  h.GotoRecord(40001);
+  EXPECT_TRUE(h.Deleted());
+  std::vector<uint32_t> walked;
+  for (h.GotoRecord(TDbfTable::kGotoFirst); !h.Eof(); h.GotoRecord(TDbfTable::kGotoNext)) {
+    walked.push_back(h.RecNo());
+    EXPECT_EQ(h.ReadTextByName("NAME"), name(h.RecNo())) << h.RecNo();
+    EXPECT_EQ(h.Deleted(), h.RecNo() == 100 || h.RecNo() == 40001) << h.RecNo();
+  }
+  EXPECT_EQ(walked, std::vector<uint32_t>(wanted.begin(), wanted.end()));
+  EXPECT_EQ(h.RecNo(), count + 1);
 }

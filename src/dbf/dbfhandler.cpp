@@ -116,6 +116,13 @@ void TDbfHandler::SetReadAhead(bool on) {
   readAhead_ = on;
   raOffset_ = -1;
   raBytes_ = 0;
+  DropNearReads();
+}
+
+void TDbfHandler::DropNearReads() {
+  nearOffset_ = -1;
+  nearBytes_ = 0;
+  lastRead_ = -1;
 }
 
 bool TDbfHandler::ReadAheadWholeTable(size_t maxBytes) {
@@ -132,7 +139,10 @@ bool TDbfHandler::ReadAheadWholeTable(size_t maxBytes) {
 
 void TDbfHandler::ReadAt(int64_t offset, void* buffer, size_t count) {
   if (!readAhead_ || offset < HeaderLength() || raBuffer_.empty()) {
-    TDbfTable::ReadAt(offset, buffer, count);
+    if (offset >= HeaderLength() && NearReadsAllowed())
+      ReadNear(offset, buffer, count);
+    else
+      TDbfTable::ReadAt(offset, buffer, count);
     return;
   }
   auto inside = [&] {
@@ -169,8 +179,54 @@ size_t TDbfHandler::RefillBytes(int64_t offset, size_t count) const {
   return size_t(last - first + 1) * size_t(length);
 }
 
+// Reads in the order of a tag on a table opened exclusively. Such reads jump, but often
+// to a neighbour of the record read before (one employee's bookings of a day lie together,
+// every 10th record is deleted in a row): a record read close to the one before (within
+// the buffer's size, kNearReadBytes) fills the buffer with the records from it in the
+// direction of travel, one read farther away reads the record alone. Nobody else writes
+// the file, and this handle's own writes go into the buffer as well (WriteAt).
+bool TDbfHandler::NearReadsAllowed() const {
+  return master_ && !Shared() && ReadAheadAllowed && state_ == kStateNormal;
+}
+
+void TDbfHandler::ReadNear(int64_t offset, void* buffer, size_t count) {
+  const int64_t last = lastRead_;
+  lastRead_ = offset;
+  if (nearOffset_ >= 0 && offset >= nearOffset_ &&
+      offset + int64_t(count) <= nearOffset_ + int64_t(nearBytes_)) {
+    std::memcpy(buffer, nearBuffer_.data() + (offset - nearOffset_), count);
+    return;
+  }
+  const int64_t length = std::max(1, RecordLength());
+  const bool near = last >= 0 && offset != last && std::abs(offset - last) < int64_t(kNearReadBytes);
+  if (!near || count != size_t(length) || (offset - HeaderLength()) % length != 0) {
+    TDbfTable::ReadAt(offset, buffer, count);
+    return;
+  }
+  if (nearBuffer_.empty()) nearBuffer_.assign(kNearReadBytes / size_t(length) * size_t(length), 0);
+  const int64_t span = int64_t(nearBuffer_.size());
+  // Backwards: the records up to this one.
+  int64_t from = offset;
+  if (offset < last) from = std::max<int64_t>(HeaderLength(), offset + length - span);
+  nearOffset_ = -1;
+  nearBytes_ = ReadSome(from, nearBuffer_.data(), size_t(span));
+  nearOffset_ = from;
+  if (offset + int64_t(count) > nearOffset_ + int64_t(nearBytes_)) {
+    nearOffset_ = -1;
+    RaiseDbfError("Error on Read of file %s", {path_});
+  }
+  std::memcpy(buffer, nearBuffer_.data() + (offset - nearOffset_), count);
+}
+
 void TDbfHandler::WriteAt(int64_t offset, const void* buffer, size_t count) {
   TDbfTable::WriteAt(offset, buffer, count);
+  if (nearOffset_ >= 0) {
+    int64_t from = std::max(offset, nearOffset_);
+    int64_t to = std::min(offset + int64_t(count), nearOffset_ + int64_t(nearBytes_));
+    if (from < to)
+      std::memcpy(nearBuffer_.data() + (from - nearOffset_),
+                  static_cast<const char*>(buffer) + (from - offset), size_t(to - from));
+  }
   if (!readAhead_ || raOffset_ < 0) return;
   // The part of the write that lies inside the buffer is copied in.
   int64_t from = std::max(offset, raOffset_);
@@ -184,6 +240,7 @@ bool TDbfHandler::LockRecord(uint32_t recNo) {
   // A record locked for editing is read fresh from the file, not from the buffer.
   raOffset_ = -1;
   raBytes_ = 0;
+  DropNearReads();
   return TDbfTable::LockRecord(recNo);
 }
 

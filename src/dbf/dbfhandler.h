@@ -44,8 +44,11 @@
 //
 // Read-ahead: while active, records are read from a buffer of 32768 bytes (whole records)
 // refilled from the file on a miss. It is on while no master tag is selected and during
-// scans. The buffer is emptied when a record lock is taken, so a record about to be
-// edited is read fresh from the file.
+// scans; a walk through a sparse filter bitmap refills it only up to the records it
+// shows. In tag order on a table opened exclusively, a record read close to the one read
+// before brings its neighbours along in a buffer of 8192 bytes (ReadNear). The buffers
+// are emptied when a record lock is taken, so a record about to be edited is read fresh
+// from the file, and follow this handle's writes.
 #pragma once
 
 #include <array>
@@ -72,6 +75,8 @@ class TDbfHandler : public TDbfFields {
   static constexpr int kStateBuilding = 4;
   static constexpr int kStateRekey = 5;
   static constexpr size_t kReadAheadBytes = 32768;
+  // The buffer of reads in tag order on a table opened exclusively (ReadNear).
+  static constexpr size_t kNearReadBytes = 8192;
 
   // Progress codes of StatusHook.
   static constexpr int kStatusTagRead = 1;
@@ -250,6 +255,9 @@ class TDbfHandler : public TDbfFields {
   void FillScratch(const std::vector<int>& fields, const std::vector<TDbVariant>& values);
   bool EvalFilter();
   size_t RefillBytes(int64_t offset, size_t count) const;
+  bool NearReadsAllowed() const;
+  void ReadNear(int64_t offset, void* buffer, size_t count);
+  void DropNearReads();
   void FillBits();
   int MatchField(int field, const std::string& text, bool oneField);
 
@@ -290,6 +298,10 @@ class TDbfHandler : public TDbfFields {
   std::vector<char> raBuffer_;
   int64_t raOffset_ = -1;
   size_t raBytes_ = 0;
+  std::vector<char> nearBuffer_;
+  int64_t nearOffset_ = -1;
+  size_t nearBytes_ = 0;
+  int64_t lastRead_ = -1;  // offset of the last record read in tag order
 };
 
 // One handler bound to one dataset: progress goes to the dataset's OnStatus, and the

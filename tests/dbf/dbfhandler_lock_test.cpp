@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <chrono>
+#include <random>
 #include <set>
 
 #include "dbf/dbfbuilder.h"
@@ -397,4 +398,64 @@ TEST(DbfHandlerLocks, FilterBitsAndTheRecordsTheyShowAreReadAsTheFileIsNow) {
   }
   EXPECT_EQ(walked, std::vector<uint32_t>(wanted.begin(), wanted.end()));
   EXPECT_EQ(h.RecNo(), count + 1);
+}
+
+// Reads in tag order on a table opened exclusively bring the neighbours of a record along
+// (forwards and backwards); every record read, by step or by number, must hold what was
+// last written to it, by this handle's rewrites, appends and deletions.
+TEST(DbfHandlerLocks, NeighbourReadsInTagOrderFollowTheHandlesWrites) {
+  QTemporaryDir dir;
+  const std::string dbf = dir.filePath("N.DBF").toStdString();
+  {
+    TDbfBuilder b(dbf);
+    b.AddField("KEY", 'C', 0, 6);
+    b.AddField("TEXT", 'C', 0, 40);  // 47-byte records: 174 to a buffer
+    b.Finish();
+  }
+  std::mt19937 rng(5);
+  std::vector<std::string> keys, texts(1);  // texts[n]: record n
+  TDbfHandler h;
+  h.Open(dbf, false, true);
+  for (int n = 1; n <= 2000; ++n) {
+    // Runs of neighbouring records in key order, as one employee's bookings of a day.
+    char key[8];
+    std::snprintf(key, sizeof key, "%02d%04d", (n / 10) % 37, n);
+    texts.push_back("t" + std::to_string(n));
+    h.BlankRecord();
+    h.WriteTextByName("KEY", key);
+    h.WriteTextByName("TEXT", texts.back());
+    h.AppendRecord();
+  }
+  h.CreateIndexTag(dir.filePath("N.CDX").toStdString(), "KEY", 0, true, "", "KEY");
+  h.OpenIndexFiles("N.CDX", "KEY");
+  auto check = [&](const char* how) {
+    ASSERT_GE(h.RecNo(), 1u);
+    ASSERT_LT(h.RecNo(), texts.size());
+    EXPECT_EQ(h.ReadTextByName("TEXT"), texts[h.RecNo()]) << how << " " << h.RecNo();
+  };
+  for (int round = 0; round < 4; ++round) {
+    for (h.GotoRecord(TDbfTable::kGotoFirst); !h.Eof(); h.GotoRecord(TDbfTable::kGotoNext))
+      check("forward");
+    for (h.GotoRecord(TDbfTable::kGotoLast); !h.Bof(); h.GotoRecord(TDbfTable::kGotoPrevious))
+      check("backward");
+    for (int i = 0; i < 300; ++i) {
+      const uint32_t n = 1 + rng() % (texts.size() - 1);
+      h.GotoRecord(n);
+      check("by number");
+      if (rng() % 3 == 0) {
+        texts[n] = "w" + std::to_string(round) + "-" + std::to_string(i);
+        h.WriteTextByName("TEXT", texts[n]);
+        h.RewriteRecord(n);
+      } else if (rng() % 5 == 0) {
+        h.MarkDeleted();
+      }
+      h.GotoRecord(rng() % 2 ? TDbfTable::kGotoNext : TDbfTable::kGotoPrevious);
+      if (!h.Eof() && !h.Bof()) check("step");
+    }
+    h.BlankRecord();
+    h.WriteTextByName("KEY", "99" + std::to_string(round));
+    texts.push_back("appended " + std::to_string(round));
+    h.WriteTextByName("TEXT", texts.back());
+    h.AppendRecord();
+  }
 }

@@ -449,8 +449,13 @@ TEST(DbfHandlerLocks, NeighbourReadsInTagOrderFollowTheHandlesWrites) {
       } else if (rng() % 5 == 0) {
         h.MarkDeleted();
       }
-      h.GotoRecord(rng() % 2 ? TDbfTable::kGotoNext : TDbfTable::kGotoPrevious);
-      if (!h.Eof() && !h.Bof()) check("step");
+      // A step away and back: the record comes from the buffer its neighbour filled.
+      const bool forward = rng() % 2;
+      h.GotoRecord(forward ? TDbfTable::kGotoNext : TDbfTable::kGotoPrevious);
+      if (h.Eof() || h.Bof()) continue;
+      check("step");
+      h.GotoRecord(forward ? TDbfTable::kGotoPrevious : TDbfTable::kGotoNext);
+      check("step back");
     }
     h.BlankRecord();
     h.WriteTextByName("KEY", "99" + std::to_string(round));

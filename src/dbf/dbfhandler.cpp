@@ -67,6 +67,7 @@ void TDbfHandler::CloseFile() {
   master_ = nullptr;
   masterPending_ = false;
   for (auto& f : files_) f.reset();
+  slotsInUse_ = 0;
   DropBindings();
   SetReadAhead(false);
   TDbfTable::CloseFile();
@@ -261,13 +262,13 @@ void TDbfHandler::SetLockRetryWait(int milliseconds) {
 void TDbfHandler::LockIndexes() {
   int taken = 0;
   try {
-    for (auto& f : files_) {
+    for (auto& f : OpenSlots()) {
       if (!f) continue;
       f->LockIndex();
       ++taken;
     }
   } catch (...) {
-    for (auto& f : files_) {
+    for (auto& f : OpenSlots()) {
       if (!f || taken == 0) continue;
       f->UnlockIndex();
       --taken;
@@ -277,7 +278,7 @@ void TDbfHandler::LockIndexes() {
 }
 
 void TDbfHandler::UnlockIndexes() {
-  for (auto& f : files_)
+  for (auto& f : OpenSlots())
     if (f) f->UnlockIndex();
 }
 
@@ -332,7 +333,7 @@ void TDbfHandler::SettleFreshAfterFailure() {
 // positioning as it is, and one whose record the tag already stands on keeps the tag.
 void TDbfHandler::NotifyEvent(TDbfNotify event, uint32_t recNo) {
   if (filter_ && filter_->HasTree()) bits_.Set(recNo, EvalFilter());
-  for (auto& f : files_) {
+  for (auto& f : OpenSlots()) {
     if (!f) continue;
     if (event == TDbfNotify::RecordAppended)
       f->RecordAppended(recNo);
@@ -802,6 +803,7 @@ void TDbfHandler::AddIndexFile(std::unique_ptr<TCdxFile> file) {
     file->SetLockRegion(IndexFileLockRegion(LockProtocol()));
     file->SetLockRetryWait(lockWaitMs_);
     slot = std::move(file);
+    slotsInUse_ = std::max(slotsInUse_, size_t(&slot - files_.data()) + 1);
     return;
   }
   RaiseDbfError("Too many index files are open on %s (at most 63)", {path_});
@@ -851,6 +853,7 @@ void TDbfHandler::CloseIndexFiles() {
     f->Flush();
     f.reset();
   }
+  slotsInUse_ = 0;
   SetReadAhead(true);
 }
 

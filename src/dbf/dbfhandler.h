@@ -55,6 +55,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -261,7 +262,12 @@ class TDbfHandler : public TDbfFields {
   void FillBits();
   int MatchField(int field, const std::string& text, bool oneField);
 
+  // The slots up to the last one ever filled since the index files were last closed
+  // (the loops of every write need not pass all 63).
+  std::span<std::unique_ptr<TCdxFile>> OpenSlots() { return {files_.data(), slotsInUse_}; }
+
   std::array<std::unique_ptr<TCdxFile>, kMaxIndexFiles> files_;
+  size_t slotsInUse_ = 0;
   TCdxTag* master_ = nullptr;
   std::string rangeLow_, rangeHigh_;
   bool rangePartialHigh_ = false;

@@ -124,6 +124,9 @@ void TDbfHandler::DropNearReads() {
   nearOffset_ = -1;
   nearBytes_ = 0;
   lastRead_ = -1;
+  nearWindow_ = nearBuffer_.size();
+  nearFills_ = 0;
+  nearServed_ = 0;
 }
 
 bool TDbfHandler::ReadAheadWholeTable(size_t maxBytes) {
@@ -185,9 +188,11 @@ size_t TDbfHandler::RefillBytes(int64_t offset, size_t count) const {
 // every 10th record is deleted in a row): a record read close to the one before (within
 // the buffer's size, kNearReadBytes) fills the buffer with the records from it in the
 // direction of travel, one read farther away reads the record alone. Nobody else writes
-// the file, and this handle's own writes go into the buffer as well (WriteAt).
+// the file, and this handle's own writes go into the buffer as well (WriteAt). Only a
+// table opened for writing: an exclusive open of a file this process may not write holds
+// no more than a shared lock (platform/osfile), and another program may write it.
 bool TDbfHandler::NearReadsAllowed() const {
-  return master_ && !Shared() && ReadAheadAllowed && state_ == kStateNormal;
+  return master_ && !Shared() && ReadWrite() && ReadAheadAllowed && state_ == kStateNormal;
 }
 
 void TDbfHandler::ReadNear(int64_t offset, void* buffer, size_t count) {
@@ -196,6 +201,7 @@ void TDbfHandler::ReadNear(int64_t offset, void* buffer, size_t count) {
   if (nearOffset_ >= 0 && offset >= nearOffset_ &&
       offset + int64_t(count) <= nearOffset_ + int64_t(nearBytes_)) {
     std::memcpy(buffer, nearBuffer_.data() + (offset - nearOffset_), count);
+    ++nearServed_;
     return;
   }
   const int64_t length = std::max(1, RecordLength());
@@ -204,8 +210,24 @@ void TDbfHandler::ReadNear(int64_t offset, void* buffer, size_t count) {
     TDbfTable::ReadAt(offset, buffer, count);
     return;
   }
-  if (nearBuffer_.empty()) nearBuffer_.assign(kNearReadBytes / size_t(length) * size_t(length), 0);
-  const int64_t span = int64_t(nearBuffer_.size());
+  if (nearBuffer_.empty()) {
+    nearBuffer_.assign(kNearReadBytes / size_t(length) * size_t(length), 0);
+    nearWindow_ = nearBuffer_.size();
+  }
+  // The fill follows what the fills before it served: none of its records read again
+  // (records close together, but not close enough: the records of one customer among an
+  // employee's bookings) makes it a quarter as long, down to four records (enough to
+  // serve two and grow again); two or more make it twice as long, up to the buffer.
+  const size_t least = std::min(nearBuffer_.size(), 4 * size_t(length));
+  if (nearFills_ > 0) {
+    if (nearServed_ == 0)
+      nearWindow_ = std::max(least, nearWindow_ / 4);
+    else if (nearServed_ >= 2)
+      nearWindow_ = std::min(nearBuffer_.size(), nearWindow_ * 2);
+  }
+  ++nearFills_;
+  nearServed_ = 0;
+  const int64_t span = int64_t(std::max(size_t(length), nearWindow_ / size_t(length) * size_t(length)));
   // Backwards: the records up to this one.
   int64_t from = offset;
   if (offset < last) from = std::max<int64_t>(HeaderLength(), offset + length - span);

@@ -308,6 +308,9 @@ class TDbfHandler : public TDbfFields {
   int64_t nearOffset_ = -1;
   size_t nearBytes_ = 0;
   int64_t lastRead_ = -1;  // offset of the last record read in tag order
+  size_t nearWindow_ = 0;   // bytes of the next fill
+  uint64_t nearFills_ = 0;  // fills since the buffer was emptied
+  uint64_t nearServed_ = 0;  // reads the last fill served after the one that made it
 };
 
 // One handler bound to one dataset: progress goes to the dataset's OnStatus, and the

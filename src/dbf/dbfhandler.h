@@ -130,6 +130,8 @@ class TDbfHandler : public TDbfFields {
 
   // ---- order and range
   void SelectMasterTag(const std::string& name, bool keepPosition);
+  // The master tag. Its position is the handler's after a step, a seek or Moved(); after
+  // GotoRecord(n) or a write the handler puts it on the record when it next needs it.
   TCdxTag* MasterTag() const { return master_; }
   std::string MasterTagName() const { return master_ ? master_->Name() : std::string(); }
   // Both keys empty remove the range. Keys are texts: numbers with "." as the point,

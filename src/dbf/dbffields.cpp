@@ -33,6 +33,37 @@ std::string Trim(std::string s) {
   return std::string(TrimView(s));
 }
 
+// A plain decimal of at most 15 digits ([-]digits[.digits]): its digits are an integer
+// that a double holds exactly, and 10^decimals is exact as well, so one division gives
+// the correctly rounded value, the one from_chars gives. False for any other form.
+bool ParsePlainDecimal(const char* b, const char* e, double& value) {
+  bool negative = false;
+  if (b != e && *b == '-') {
+    negative = true;
+    ++b;
+  }
+  int64_t digits = 0;
+  int count = 0, decimals = -1;
+  for (; b != e; ++b) {
+    if (*b >= '0' && *b <= '9') {
+      if (++count > 15) return false;
+      digits = digits * 10 + (*b - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (*b == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  value = static_cast<double>(digits);
+  if (decimals > 0) value /= kTens[decimals];
+  if (negative) value = -value;
+  return true;
+}
+
 // A decimal number with "." as the point; the whole text must be used.
 bool ParseNumber(std::string_view text, double& value) {
   std::string_view t = TrimView(text);
@@ -41,6 +72,7 @@ bool ParseNumber(std::string_view text, double& value) {
   const char* e = t.data() + t.size();
   if (*b == '+') ++b;
   if (b == e) return false;
+  if (ParsePlainDecimal(b, e, value)) return true;
   auto res = std::from_chars(b, e, value, std::chars_format::fixed);
   if (res.ec != std::errc() || res.ptr != e) {
     // Exponent notation is accepted as well.

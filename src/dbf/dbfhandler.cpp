@@ -65,7 +65,9 @@ void TDbfHandler::Close() {
 void TDbfHandler::CloseFile() {
   UnlockIndexes();
   master_ = nullptr;
+  masterPending_ = false;
   for (auto& f : files_) f.reset();
+  slotsInUse_ = 0;
   DropBindings();
   SetReadAhead(false);
   TDbfTable::CloseFile();
@@ -115,6 +117,16 @@ void TDbfHandler::SetReadAhead(bool on) {
   readAhead_ = on;
   raOffset_ = -1;
   raBytes_ = 0;
+  DropNearReads();
+}
+
+void TDbfHandler::DropNearReads() {
+  nearOffset_ = -1;
+  nearBytes_ = 0;
+  lastRead_ = -1;
+  nearWindow_ = nearBuffer_.size();
+  nearFills_ = 0;
+  nearServed_ = 0;
 }
 
 bool TDbfHandler::ReadAheadWholeTable(size_t maxBytes) {
@@ -131,7 +143,10 @@ bool TDbfHandler::ReadAheadWholeTable(size_t maxBytes) {
 
 void TDbfHandler::ReadAt(int64_t offset, void* buffer, size_t count) {
   if (!readAhead_ || offset < HeaderLength() || raBuffer_.empty()) {
-    TDbfTable::ReadAt(offset, buffer, count);
+    if (offset >= HeaderLength() && NearReadsAllowed())
+      ReadNear(offset, buffer, count);
+    else
+      TDbfTable::ReadAt(offset, buffer, count);
     return;
   }
   auto inside = [&] {
@@ -141,14 +156,100 @@ void TDbfHandler::ReadAt(int64_t offset, void* buffer, size_t count) {
   if (!inside()) {
     raOffset_ = offset;
     raBytes_ = 0;
-    raBytes_ = ReadSome(offset, raBuffer_.data(), raBuffer_.size());
+    raBytes_ = ReadSome(offset, raBuffer_.data(), RefillBytes(offset, count));
     if (!inside()) RaiseDbfError("Error on Read of file %s", {path_});
   }
   std::memcpy(buffer, raBuffer_.data() + (offset - raOffset_), count);
 }
 
+// How much a refill of the read-ahead buffer at offset reads. A walk through the filter
+// bitmap reads only the records whose bits are set: with few of them, a full buffer would
+// be mostly records passed over. The refill then ends at the last set record it is worth
+// reading towards (at least one record in eight of the span read is wanted); a single
+// record when the next wanted one lies farther.
+size_t TDbfHandler::RefillBytes(int64_t offset, size_t count) const {
+  const size_t full = raBuffer_.size();
+  const int64_t length = std::max(1, RecordLength());
+  if (!BitmapInUse() || count != size_t(length) || (offset - HeaderLength()) % length != 0)
+    return full;
+  const uint32_t first = static_cast<uint32_t>((offset - HeaderLength()) / length) + 1;
+  const uint32_t window = static_cast<uint32_t>(full / size_t(length));
+  uint32_t last = first, wanted = 1;
+  for (uint32_t n = bits_.NextSet(first + 1); n != 0 && n - first < window;
+       n = bits_.NextSet(n + 1)) {
+    ++wanted;
+    if (n - first + 1 <= wanted * 8) last = n;
+  }
+  return size_t(last - first + 1) * size_t(length);
+}
+
+// Reads in the order of a tag on a table opened exclusively. Such reads jump, but often
+// to a neighbour of the record read before (one employee's bookings of a day lie together,
+// every 10th record is deleted in a row): a record read close to the one before (within
+// the buffer's size, kNearReadBytes) fills the buffer with the records from it in the
+// direction of travel, one read farther away reads the record alone. Nobody else writes
+// the file, and this handle's own writes go into the buffer as well (WriteAt). Only a
+// table opened for writing: an exclusive open of a file this process may not write holds
+// no more than a shared lock (platform/osfile), and another program may write it.
+bool TDbfHandler::NearReadsAllowed() const {
+  return master_ && !Shared() && ReadWrite() && ReadAheadAllowed && state_ == kStateNormal;
+}
+
+void TDbfHandler::ReadNear(int64_t offset, void* buffer, size_t count) {
+  const int64_t last = lastRead_;
+  lastRead_ = offset;
+  if (nearOffset_ >= 0 && offset >= nearOffset_ &&
+      offset + int64_t(count) <= nearOffset_ + int64_t(nearBytes_)) {
+    std::memcpy(buffer, nearBuffer_.data() + (offset - nearOffset_), count);
+    ++nearServed_;
+    return;
+  }
+  const int64_t length = std::max(1, RecordLength());
+  const bool near = last >= 0 && offset != last && std::abs(offset - last) < int64_t(kNearReadBytes);
+  if (!near || count != size_t(length) || (offset - HeaderLength()) % length != 0) {
+    TDbfTable::ReadAt(offset, buffer, count);
+    return;
+  }
+  if (nearBuffer_.empty()) {
+    nearBuffer_.assign(kNearReadBytes / size_t(length) * size_t(length), 0);
+    nearWindow_ = nearBuffer_.size();
+  }
+  // The fill follows what the fills before it served: none of its records read again
+  // (records close together, but not close enough: the records of one customer among an
+  // employee's bookings) makes it a quarter as long, down to four records (enough to
+  // serve two and grow again); two or more make it twice as long, up to the buffer.
+  const size_t least = std::min(nearBuffer_.size(), 4 * size_t(length));
+  if (nearFills_ > 0) {
+    if (nearServed_ == 0)
+      nearWindow_ = std::max(least, nearWindow_ / 4);
+    else if (nearServed_ >= 2)
+      nearWindow_ = std::min(nearBuffer_.size(), nearWindow_ * 2);
+  }
+  ++nearFills_;
+  nearServed_ = 0;
+  const int64_t span = int64_t(std::max(size_t(length), nearWindow_ / size_t(length) * size_t(length)));
+  // Backwards: the records up to this one.
+  int64_t from = offset;
+  if (offset < last) from = std::max<int64_t>(HeaderLength(), offset + length - span);
+  nearOffset_ = -1;
+  nearBytes_ = ReadSome(from, nearBuffer_.data(), size_t(span));
+  nearOffset_ = from;
+  if (offset + int64_t(count) > nearOffset_ + int64_t(nearBytes_)) {
+    nearOffset_ = -1;
+    RaiseDbfError("Error on Read of file %s", {path_});
+  }
+  std::memcpy(buffer, nearBuffer_.data() + (offset - nearOffset_), count);
+}
+
 void TDbfHandler::WriteAt(int64_t offset, const void* buffer, size_t count) {
   TDbfTable::WriteAt(offset, buffer, count);
+  if (nearOffset_ >= 0) {
+    int64_t from = std::max(offset, nearOffset_);
+    int64_t to = std::min(offset + int64_t(count), nearOffset_ + int64_t(nearBytes_));
+    if (from < to)
+      std::memcpy(nearBuffer_.data() + (from - nearOffset_),
+                  static_cast<const char*>(buffer) + (from - offset), size_t(to - from));
+  }
   if (!readAhead_ || raOffset_ < 0) return;
   // The part of the write that lies inside the buffer is copied in.
   int64_t from = std::max(offset, raOffset_);
@@ -162,6 +263,7 @@ bool TDbfHandler::LockRecord(uint32_t recNo) {
   // A record locked for editing is read fresh from the file, not from the buffer.
   raOffset_ = -1;
   raBytes_ = 0;
+  DropNearReads();
   return TDbfTable::LockRecord(recNo);
 }
 
@@ -182,13 +284,13 @@ void TDbfHandler::SetLockRetryWait(int milliseconds) {
 void TDbfHandler::LockIndexes() {
   int taken = 0;
   try {
-    for (auto& f : files_) {
+    for (auto& f : OpenSlots()) {
       if (!f) continue;
       f->LockIndex();
       ++taken;
     }
   } catch (...) {
-    for (auto& f : files_) {
+    for (auto& f : OpenSlots()) {
       if (!f || taken == 0) continue;
       f->UnlockIndex();
       --taken;
@@ -198,18 +300,24 @@ void TDbfHandler::LockIndexes() {
 }
 
 void TDbfHandler::UnlockIndexes() {
-  for (auto& f : files_)
+  for (auto& f : OpenSlots())
     if (f) f->UnlockIndex();
 }
 
+// The master tag's positioning noted by NotifyEvent takes the key from the record buffer
+// until the write has returned (the table sets the before-image to the record last);
+// when the write fails after the notification, the tag is put on the record at once,
+// as it would have been before the failure.
 void TDbfHandler::AppendRecord() {
   LockIndexes();
   try {
     TDbfFields::AppendRecord();
   } catch (...) {
+    SettleFreshAfterFailure();
     UnlockIndexes();
     throw;
   }
+  masterPendingFresh_ = false;
   UnlockIndexes();
 }
 
@@ -218,10 +326,21 @@ void TDbfHandler::RewriteRecord(int64_t n) {
   try {
     TDbfFields::RewriteRecord(n);
   } catch (...) {
+    SettleFreshAfterFailure();
     UnlockIndexes();
     throw;
   }
+  masterPendingFresh_ = false;
   UnlockIndexes();
+}
+
+void TDbfHandler::SettleFreshAfterFailure() {
+  if (!masterPending_ || !masterPendingFresh_) return;
+  try {
+    SettleMaster();
+  } catch (...) {
+    // The write's own error is the one reported.
+  }
 }
 
 // The upkeep after every append and rewrite (deletion marks included): the filter bit,
@@ -230,9 +349,13 @@ void TDbfHandler::RewriteRecord(int64_t n) {
 // order (outside the range, or its FOR condition no longer holds) keeps them clear as
 // well and sets Moved(): the record is still the one in the buffer, and the next request
 // for the current record moves on to its neighbour in the order.
+//
+// The master tag is not put on the record here but when its position is next needed
+// (DeferMaster): a rewrite that left the record's key bytes alone keeps a deferred
+// positioning as it is, and one whose record the tag already stands on keeps the tag.
 void TDbfHandler::NotifyEvent(TDbfNotify event, uint32_t recNo) {
   if (filter_ && filter_->HasTree()) bits_.Set(recNo, EvalFilter());
-  for (auto& f : files_) {
+  for (auto& f : OpenSlots()) {
     if (!f) continue;
     if (event == TDbfNotify::RecordAppended)
       f->RecordAppended(recNo);
@@ -240,8 +363,12 @@ void TDbfHandler::NotifyEvent(TDbfNotify event, uint32_t recNo) {
       f->RecordRewritten(recNo);
   }
   if (!master_) return;
-  if (event == TDbfNotify::RecordRewritten && MasterStaysOn(recNo)) return;
-  SyncMaster();
+  if (event == TDbfNotify::RecordRewritten) {
+    if (masterPending_ ? masterPendingRec_ == recNo && recNo == recNo_ && MasterBytesSame()
+                       : MasterStaysOn(recNo))
+      return;
+  }
+  DeferMaster(true);
 }
 
 // Whether the master tag already stands where SyncMaster would put it after rewriting
@@ -254,6 +381,13 @@ void TDbfHandler::NotifyEvent(TDbfNotify event, uint32_t recNo) {
 bool TDbfHandler::MasterStaysOn(uint32_t recNo) {
   if (moved_ || recNo != recNo_ || recNo == 0 || master_->Unique()) return false;
   if (master_->RecNo() != recNo || master_->Bof() || master_->Eof()) return false;
+  if (!MasterBytesSame()) return false;
+  return (rangeLow_.empty() && rangeHigh_.empty()) || KeyInRange(master_->CurrentKey().Key);
+}
+
+// Whether the write left every record byte alone that the master tag's key and FOR
+// expressions read (record buffer against before-image).
+bool TDbfHandler::MasterBytesSame() {
   try {
     if (masterExprTag_ != master_ || masterKeyText_ != master_->KeyExpression() ||
         masterForText_ != master_->ForExpression()) {
@@ -267,12 +401,10 @@ bool TDbfHandler::MasterStaysOn(uint32_t recNo) {
       masterExprTag_ = master_;
     }
   } catch (...) {
-    return false;  // SyncMaster then evaluates the key and reports what fails
+    return false;  // the positioning then evaluates the key and reports what fails
   }
-  if (!masterKeyExpr_->SameOnBothImages() ||
-      (masterForExpr_ && !masterForExpr_->SameOnBothImages()))
-    return false;
-  return (rangeLow_.empty() && rangeHigh_.empty()) || KeyInRange(master_->CurrentKey().Key);
+  return masterKeyExpr_->SameOnBothImages() &&
+         (!masterForExpr_ || masterForExpr_->SameOnBothImages());
 }
 
 void TDbfHandler::FlushFile() {
@@ -310,6 +442,7 @@ bool TDbfHandler::Visible() {
 }
 
 void TDbfHandler::LoadPhysical(uint32_t n) {
+  SettleMaster();  // its key is read from the before-image, about to be replaced
   ReadRecordAt(n);
   bof_ = eof_ = false;
 }
@@ -324,12 +457,49 @@ bool TDbfHandler::KeyInRange(const std::string& key) const {
 
 // Puts the master tag on the record in the buffer; Moved() when it is not found there.
 void TDbfHandler::SyncMaster() {
+  masterPending_ = false;
+  PlaceMaster(recNo_, false);
+}
+
+void TDbfHandler::PlaceMaster(uint32_t recNo, bool beforeImage) {
   moved_ = true;
-  if (!master_ || recNo_ == 0) return;
-  std::optional<TIndexKeyData> key = master_->RecordKey(recNo_, false);
+  if (!master_ || recNo == 0) return;
+  std::optional<TIndexKeyData> key = master_->RecordKey(recNo, beforeImage);
   if (!key) return;
   bool found = master_->FindKey(*key);
   moved_ = !found || ((!rangeLow_.empty() || !rangeHigh_.empty()) && !KeyInRange(key->Key));
+}
+
+// Only a tag that holds every record with its key is put on the record later: there the
+// record is found wherever the tag stood before. A record that a FOR condition keeps out
+// of the tag, or that a unique tag holds no entry for, leaves the tag where it stood,
+// and later that could be another place than now.
+void TDbfHandler::DeferMaster(bool fresh) {
+  masterPending_ = false;
+  if (!master_) return;
+  if (master_->Unique() ||
+      master_->ForExpression().find_first_not_of(" \t") != std::string::npos) {
+    SyncMaster();
+    return;
+  }
+  if (recNo_ == 0) {
+    moved_ = true;  // what PlaceMaster gives for no record
+    return;
+  }
+  masterPending_ = true;
+  masterPendingFresh_ = fresh;
+  masterPendingRec_ = recNo_;
+}
+
+void TDbfHandler::SettleMaster() {
+  if (!masterPending_) return;
+  masterPending_ = false;
+  PlaceMaster(masterPendingRec_, !masterPendingFresh_);
+}
+
+bool TDbfHandler::Moved() {
+  SettleMaster();
+  return moved_;
 }
 
 // A step of the master tag that started outside the key range (the table was positioned
@@ -348,12 +518,13 @@ uint32_t TDbfHandler::InRangeOr(uint32_t r, TDir dir) {
 uint32_t TDbfHandler::Candidate(int64_t code) {
   if (master_) {
     switch (code) {
-      case kGotoFirst: return master_->First();
-      case kGotoLast: return master_->Last();
-      case kGotoNext: return InRangeOr(master_->Next(), TDir::Forward);
-      case kGotoPrevious: return InRangeOr(master_->Prev(), TDir::Backward);
+      case kGotoFirst: masterPending_ = false; return master_->First();
+      case kGotoLast: masterPending_ = false; return master_->Last();
+      case kGotoNext: SettleMaster(); return InRangeOr(master_->Next(), TDir::Forward);
+      case kGotoPrevious: SettleMaster(); return InRangeOr(master_->Prev(), TDir::Backward);
       default: {
         if (recNo_ >= 1 && recNo_ <= RecordCount() && !eof_ && !bof_) return recNo_;
+        masterPending_ = false;
         return master_->First();
       }
     }
@@ -386,6 +557,7 @@ uint32_t TDbfHandler::Candidate(int64_t code) {
 }
 
 uint32_t TDbfHandler::StepFrom(TDir dir) {
+  SettleMaster();
   if (master_) return InRangeOr(dir == TDir::Forward ? master_->Next() : master_->Prev(), dir);
   uint32_t count = RecordCount();
   if (BitmapInUse()) {
@@ -397,6 +569,7 @@ uint32_t TDbfHandler::StepFrom(TDir dir) {
 }
 
 void TDbfHandler::PastEnd(TDir dir) {
+  SettleMaster();  // the tag stays on the record left
   BlankRecord();
   SetAllChanged(false);
   before_ = record_;
@@ -439,6 +612,7 @@ void TDbfHandler::WalkTo(uint32_t candidate, TDir dir) {
 
 void TDbfHandler::GotoRecord(int64_t n) {
   if (state_ != kStateNormal || !IsOpen()) {
+    SettleMaster();
     TDbfTable::GotoRecord(n);
     return;
   }
@@ -452,8 +626,10 @@ void TDbfHandler::GotoRecord(int64_t n) {
       PastEnd(TDir::Forward);
       return;
     }
+    // The master tag is put on the record when its position is next needed.
+    masterPending_ = false;
     LoadPhysical(static_cast<uint32_t>(n));
-    if (master_) SyncMaster();
+    DeferMaster();
     return;
   }
   if (RecordCount() == 0) RefreshHeader();
@@ -464,6 +640,7 @@ void TDbfHandler::GotoRecord(int64_t n) {
   TDir dir = (n == kGotoLast || n == kGotoPrevious) ? TDir::Backward : TDir::Forward;
   if (n == kGotoCurrent && master_ && recNo_ >= 1 && recNo_ <= RecordCount() && !bof_ && !eof_) {
     // The tag's current key: the record itself when it is still found in the order.
+    masterPending_ = false;
     LoadPhysical(recNo_);
     SyncMaster();
     if (!moved_ && Visible()) return;
@@ -492,6 +669,7 @@ void TDbfHandler::SkipRecords(int64_t n) {
   bool hitEnd = false;
   uint32_t target = 0;
   if (master_) {
+    SettleMaster();
     if (eof_ || bof_ || recNo_ == 0) {
       GotoRecord(n > 0 ? kGotoNext : kGotoPrevious);
       --steps;
@@ -527,8 +705,9 @@ void TDbfHandler::SkipRecords(int64_t n) {
 
 void TDbfHandler::RestorePosition(const TSaved& saved) {
   if (saved.RecNo >= 1 && saved.RecNo <= RecordCount()) {
+    masterPending_ = false;
     LoadPhysical(saved.RecNo);
-    if (master_) SyncMaster();
+    DeferMaster();
     bof_ = saved.Bof;
     eof_ = saved.Eof;
   } else {
@@ -559,6 +738,7 @@ void TDbfHandler::SelectMasterTag(const std::string& name, bool keepPosition) {
   }
   rangeLow_.clear();
   rangeHigh_.clear();
+  masterPending_ = false;
   master_ = tag;
   if (!tag) {
     SetReadAhead(true);
@@ -591,6 +771,7 @@ TIndexKeyData TDbfHandler::EncodeKey(const TIndexTag& tag, const std::string& te
 
 void TDbfHandler::SetKeyRange(const std::string& low, const std::string& high, bool partialHigh) {
   if (!master_) RaiseDbfError("No index is assigned for %s", {"SetKeyRange"});
+  SettleMaster();  // Moved() tells about the range the record was reached under
   if (low.empty() && high.empty()) {
     master_->ClearRange();
     rangeLow_.clear();
@@ -644,6 +825,7 @@ void TDbfHandler::AddIndexFile(std::unique_ptr<TCdxFile> file) {
     file->SetLockRegion(IndexFileLockRegion(LockProtocol()));
     file->SetLockRetryWait(lockWaitMs_);
     slot = std::move(file);
+    slotsInUse_ = std::max(slotsInUse_, size_t(&slot - files_.data()) + 1);
     return;
   }
   RaiseDbfError("Too many index files are open on %s (at most 63)", {path_});
@@ -685,6 +867,7 @@ void TDbfHandler::OpenIndexFiles(const std::string& list, const std::string& tag
 void TDbfHandler::CloseIndexFiles() {
   if (master_) master_->ReleasePath();
   master_ = nullptr;
+  masterPending_ = false;
   rangeLow_.clear();
   rangeHigh_.clear();
   for (auto& f : files_) {
@@ -692,6 +875,7 @@ void TDbfHandler::CloseIndexFiles() {
     f->Flush();
     f.reset();
   }
+  slotsInUse_ = 0;
   SetReadAhead(true);
 }
 
@@ -743,23 +927,50 @@ void TDbfHandler::Reindex() {
 // ---- filter ---------------------------------------------------------------------------------
 
 bool TDbfHandler::EvalFilter() {
-  TDbVariant v;
-  filter_->Evaluate(v);
-  return v.Kind() == TDbVariant::dvLogical && v.AsLogical();
+  filter_->EvaluateValue(filterValue_);
+  return filterValue_.Type == etBoolean && filterValue_.Bool;
 }
 
 // Every record of the table gets its bit, whatever the order and key range: a bitmap
 // filled only inside the range would hide the records of a range set later.
+//
+// The records are read straight from the file in blocks of about 256 KB (so a shared
+// table is read as it is now, and nothing of a read-ahead buffer is used) and the filter
+// is evaluated on each record where it lies in the block: the expression's fields are read
+// from there, the record number and the begin and end flags are the table's, set per
+// record as loading the record would set them. The record buffer is not touched; the
+// caller restores the position.
+//
+// On a shared table the read-ahead buffer is emptied as well: the bits are those of the
+// records as they are now, and the records they show must be read as they are now too.
 void TDbfHandler::FillBits() {
   bits_.Clear();
-  bool readAhead = readAhead_;
-  if (!readAhead) SetReadAhead(true);
+  SettleMaster();
   RefreshHeader();
-  for (uint32_t n = 1; n <= RecordCount(); ++n) {
-    LoadPhysical(n);
-    bits_.Set(n, EvalFilter());
+  if (Shared()) {
+    raOffset_ = -1;
+    raBytes_ = 0;
   }
-  if (!readAhead) SetReadAhead(false);
+  TExpDbfLink& fields = *fieldLink_;  // made with the filter's link
+  struct TReadBuffer {
+    TExpDbfLink& Fields;
+    ~TReadBuffer() { Fields.SetRecord(nullptr); }
+  } back{fields};
+  const size_t length = static_cast<size_t>(std::max(1, RecordLength()));
+  const uint32_t perBlock = static_cast<uint32_t>(std::max<size_t>(1, (size_t(1) << 18) / length));
+  const uint32_t count = RecordCount();
+  std::vector<char> block(size_t(std::min(perBlock, std::max(count, 1u))) * length);
+  for (uint32_t first = 1; first <= count; first += perBlock) {
+    const uint32_t n = std::min(perBlock, count - first + 1);
+    TDiskFile::ReadAt(HeaderLength() + int64_t(first - 1) * int64_t(length), block.data(),
+                      size_t(n) * length);
+    bof_ = eof_ = false;
+    for (uint32_t i = 0; i < n; ++i) {
+      recNo_ = first + i;
+      fields.SetRecord(block.data() + size_t(i) * length);
+      bits_.Set(recNo_, EvalFilter());
+    }
+  }
 }
 
 void TDbfHandler::SetFilterExpression(const std::string& text, bool caseInsensitive,

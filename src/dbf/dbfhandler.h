@@ -21,6 +21,15 @@
 //              last backward). Running off an end sets Eof (forward) or Bof (backward),
 //              puts the position past that end and blanks the record buffer.
 //
+// The master tag follows the record lazily: GotoRecord(n) and a write that may have moved
+// the record's key only note that the tag belongs on the record (its key taken from the
+// before-image, which holds the record as read or as written), and the tag is put there
+// when something needs its position: a step in tag order, Moved(), a key range set, a
+// record loaded otherwise, the end of the table reached. So a caller sees the tag where
+// an immediate positioning would have put it, and a run of GotoRecord(n) and writes
+// that never steps (deleting every 10th record) costs no descent of the tag. Key
+// evaluation errors of that positioning surface at the call that needs it.
+//
 // Writing (AppendRecord, RewriteRecord): (1) lock every index file in slot order, retried
 // ("Can not Lock file %s"; the locks of this round are released and nothing is written);
 // (2) the table write; (3) upkeep: the filter bit, every tag, the master position;
@@ -35,14 +44,18 @@
 //
 // Read-ahead: while active, records are read from a buffer of 32768 bytes (whole records)
 // refilled from the file on a miss. It is on while no master tag is selected and during
-// scans. The buffer is emptied when a record lock is taken, so a record about to be
-// edited is read fresh from the file.
+// scans; a walk through a sparse filter bitmap refills it only up to the records it
+// shows. In tag order on a table opened exclusively, a record read close to the one read
+// before brings its neighbours along in a buffer of 8192 bytes (ReadNear). The buffers
+// are emptied when a record lock is taken, so a record about to be edited is read fresh
+// from the file, and follow this handle's writes.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,6 +76,8 @@ class TDbfHandler : public TDbfFields {
   static constexpr int kStateBuilding = 4;
   static constexpr int kStateRekey = 5;
   static constexpr size_t kReadAheadBytes = 32768;
+  // The buffer of reads in tag order on a table opened exclusively (ReadNear).
+  static constexpr size_t kNearReadBytes = 8192;
 
   // Progress codes of StatusHook.
   static constexpr int kStatusTagRead = 1;
@@ -115,6 +130,8 @@ class TDbfHandler : public TDbfFields {
 
   // ---- order and range
   void SelectMasterTag(const std::string& name, bool keepPosition);
+  // The master tag. Its position is the handler's after a step, a seek or Moved(); after
+  // GotoRecord(n) or a write the handler puts it on the record when it next needs it.
   TCdxTag* MasterTag() const { return master_; }
   std::string MasterTagName() const { return master_ ? master_->Name() : std::string(); }
   // Both keys empty remove the range. Keys are texts: numbers with "." as the point,
@@ -176,7 +193,9 @@ class TDbfHandler : public TDbfFields {
   // ---- state
   int State() const { return state_; }
   bool Found() const { return found_; }
-  bool Moved() const { return moved_; }
+  // Whether the master tag could not be put on the record (puts it there first when that
+  // was deferred).
+  bool Moved();
   bool ExactFind = false;
   bool NearFind = false;
 
@@ -219,7 +238,15 @@ class TDbfHandler : public TDbfFields {
   void WalkTo(uint32_t candidate, TDir dir);
   void PastEnd(TDir dir);
   void SyncMaster();
+  void PlaceMaster(uint32_t recNo, bool beforeImage);
+  // Notes that the master tag belongs on recNo_, with the key of the before-image
+  // (fresh: of the record buffer, until the write that noted it has returned).
+  void DeferMaster(bool fresh = false);
+  // Puts the master tag on the record when that was deferred.
+  void SettleMaster();
+  void SettleFreshAfterFailure();
   bool MasterStaysOn(uint32_t recNo);
+  bool MasterBytesSame();
   bool KeyInRange(const std::string& key) const;
   void LoadPhysical(uint32_t n);
   TSaved SavePosition() const { return {recNo_, bof_, eof_}; }
@@ -230,16 +257,31 @@ class TDbfHandler : public TDbfFields {
   bool FindEncoded(const TIndexKeyData& key, size_t comparePrefix);
   void FillScratch(const std::vector<int>& fields, const std::vector<TDbVariant>& values);
   bool EvalFilter();
+  size_t RefillBytes(int64_t offset, size_t count) const;
+  bool NearReadsAllowed() const;
+  void ReadNear(int64_t offset, void* buffer, size_t count);
+  void DropNearReads();
   void FillBits();
   int MatchField(int field, const std::string& text, bool oneField);
 
+  // The slots up to the last one ever filled since the index files were last closed
+  // (the loops of every write need not pass all 63).
+  std::span<std::unique_ptr<TCdxFile>> OpenSlots() { return {files_.data(), slotsInUse_}; }
+
   std::array<std::unique_ptr<TCdxFile>, kMaxIndexFiles> files_;
+  size_t slotsInUse_ = 0;
   TCdxTag* master_ = nullptr;
   std::string rangeLow_, rangeHigh_;
   bool rangePartialHigh_ = false;
   int state_ = kStateNormal;
   bool found_ = false;
   bool moved_ = false;
+  // The master tag is still to be put on record masterPendingRec_ (recNo_ unless a write
+  // failed half-way), with the key of the before-image, or of the record buffer while
+  // masterPendingFresh_.
+  bool masterPending_ = false;
+  bool masterPendingFresh_ = false;
+  uint32_t masterPendingRec_ = 0;
   int lockWaitMs_ = TCdxFile::kLockWaitMs;
 
   std::unique_ptr<TDbfIndexSource> source_;
@@ -253,6 +295,7 @@ class TDbfHandler : public TDbfFields {
   std::unique_ptr<TIndexExpression> masterKeyExpr_, masterForExpr_;
 
   std::unique_ptr<TExpHandler> filter_;
+  TExpValue filterValue_;
   std::string filterText_;
   bool filterCase_ = false, filterWild_ = false;
   bool filterRequested_ = false;
@@ -263,6 +306,13 @@ class TDbfHandler : public TDbfFields {
   std::vector<char> raBuffer_;
   int64_t raOffset_ = -1;
   size_t raBytes_ = 0;
+  std::vector<char> nearBuffer_;
+  int64_t nearOffset_ = -1;
+  size_t nearBytes_ = 0;
+  int64_t lastRead_ = -1;  // offset of the last record read in tag order
+  size_t nearWindow_ = 0;   // bytes of the next fill
+  uint64_t nearFills_ = 0;  // fills since the buffer was emptied
+  uint64_t nearServed_ = 0;  // reads the last fill served after the one that made it
 };
 
 // One handler bound to one dataset: progress goes to the dataset's OnStatus, and the

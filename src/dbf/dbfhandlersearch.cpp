@@ -105,6 +105,7 @@ bool TDbfHandler::FindEncoded(const TIndexKeyData& key, size_t prefix) {
     // A descending tag lands on the first match in its own order, which for an exact
     // search is the exact key and for a partial one the highest key that begins with it.
     const bool partial = !master_->Descending() || prefix > 0 || !ExactFind;
+    masterPending_ = false;  // the seek places the tag
     uint32_t r = master_->Seek(TIndexKeyData(search, master_->KeyType()), partial);
     if (r == 0) {
       if (NearFind && !master_->Eof() && master_->RecNo() != 0)
@@ -152,8 +153,9 @@ int64_t TDbfHandler::FindInTag(const std::string& tagName, const std::string& ke
   uint32_t r = 0;
   try {
     r = tag->Seek(EncodeKey(*tag, key), false);
-    // The master tag is put back on the table's record.
-    if (tag == master_ && recNo_ >= 1 && recNo_ <= RecordCount() && !eof_ && !bof_) {
+    // The master tag is put back on the table's record (a deferred positioning stays so).
+    if (tag == master_ && !masterPending_ && recNo_ >= 1 && recNo_ <= RecordCount() && !eof_ &&
+        !bof_) {
       bool moved = moved_;
       SyncMaster();
       moved_ = moved;
@@ -312,6 +314,7 @@ bool TDbfHandler::LocateRecord(const std::string& fieldList, const std::vector<T
                    : raw.back().size();
     key.resize(std::min(len, key.size()));
     if (key.size() > size_t(use->KeyLength())) key.resize(size_t(use->KeyLength()));
+    SettleMaster();
     TCdxTag* old = master_;
     bool exact = ExactFind, nearFind = NearFind;
     master_ = use;
@@ -429,6 +432,7 @@ int TDbfHandler::SearchText(const std::string& text, int& field, uint32_t stopRe
   if (field < 0 || field > FieldCount() || text.empty()) return 0;
   const int opts = SearchOptions;
   const bool raw = IncludeDeleted && !(opts & kSearchKeepChecks);
+  SettleMaster();
   TCdxTag* savedMaster = master_;
   const bool tagOrder = (opts & kSearchTagOrder) && master_;
   const TSaved saved = SavePosition();

@@ -373,11 +373,14 @@ void TDbfTable::SetAllChanged(bool changed) {
 
 void TDbfTable::ReadRecordAt(uint32_t n) {
   int64_t pos = headerLength_ + int64_t(n - 1) * recordLength_;
-  std::vector<char> buf(static_cast<size_t>(recordLength_));
-  ReadAt(pos, buf.data(), buf.size());
-  std::memcpy(record_.data(), buf.data(), buf.size());
+  // Read into a buffer of its own first, so that a failed read leaves record and
+  // before-image as they were.
+  const size_t length = static_cast<size_t>(recordLength_);
+  if (readBuffer_.size() != length) readBuffer_.resize(length);
+  ReadAt(pos, readBuffer_.data(), length);
+  std::memcpy(record_.data(), readBuffer_.data(), length);
+  std::memcpy(before_.data(), readBuffer_.data(), length);
   recNo_ = n;
-  before_ = record_;
   SetAllChanged(false);
 }
 

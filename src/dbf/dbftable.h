@@ -231,6 +231,7 @@ class TDbfTable : public TDiskFile {
   std::unique_ptr<TMemoFile> memo_;
   bool memoMissing_ = false;
   int nullFlagsField_ = 0;
+  std::vector<char> readBuffer_;  // ReadRecordAt's landing place
 };
 
 }  // namespace hb

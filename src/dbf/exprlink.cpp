@@ -114,6 +114,15 @@ bool ReadBinaryField(const TExpFieldDef& f, std::string_view raw, TExpValue& val
 
 }  // namespace
 
+bool TExpRecordLink::FieldTextView(int field, std::string_view& text) {
+  const char* record = CurrentRecord();
+  if (field < 1 || field > FieldCount() || !record) return false;
+  const TExpFieldDef& f = fields_[field - 1];
+  if (f.Type != 'C' || f.Binary) return false;
+  text = std::string_view(record + f.Offset, static_cast<std::size_t>(f.Width));
+  return true;
+}
+
 void TExpRecordLink::ReadField(int field, TExpValue& value) {
   const char* record = CurrentRecord();
   if (field < 1 || field > FieldCount() || !record) {

@@ -55,6 +55,11 @@ class TExpTableLink {
   virtual int FieldDecimals(int field) const = 0;
   // The field's value on the current record.
   virtual void ReadField(int field, TExpValue& value) = 0;
+  // The value ReadField gives, when it is the field's stored text as it lies in the
+  // record (a character field): a view of it, valid until the record changes, and true.
+  // False when the value needs a conversion. A link that reads fields its own way
+  // overrides both.
+  virtual bool FieldTextView(int field, std::string_view& text) { return false; }
 
   virtual int64_t RecNo() const = 0;
   virtual bool Deleted() const = 0;
@@ -88,6 +93,7 @@ class TExpRecordLink : public TExpTableLink {
   int FieldWidth(int field) const override;
   int FieldDecimals(int field) const override;
   void ReadField(int field, TExpValue& value) override;
+  bool FieldTextView(int field, std::string_view& text) override;
 
   int64_t RecNo() const override { return recNo_; }
   bool Deleted() const override {
@@ -137,6 +143,8 @@ class TTableFieldVar : public TUserDefFieldVar {
   TTableFieldVar(TExpTableLink& table, int field);
   int VarKind() const override { return kVarKindField; }
   void GetValue(TExpValue& value) override { table_.ReadField(field_, value); }
+  // The value as a view of the stored text, when it is that (TExpTableLink::FieldTextView).
+  bool TextView(std::string_view& text) { return table_.FieldTextView(field_, text); }
   int Field() const { return field_; }
 
  private:

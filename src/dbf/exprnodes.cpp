@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "dbf/exprlink.h"
 #include "dbf/funcreg.h"
 
 namespace hb {
@@ -116,6 +117,16 @@ void TExpOperator::Bind(TExpNode left, TExpNode right) {
   right_ = std::move(right);
   bound_ = true;
   depth_ = 1 + std::max(left_ ? left_->Depth() : 0, right_ ? right_->Depth() : 0);
+  textField_ = nullptr;
+  textLiteral_ = nullptr;
+  if (IsRelation(code_) && left_ && right_) {
+    auto* field = dynamic_cast<TExpFieldvar*>(left_.get());
+    auto* literal = dynamic_cast<TExpTextLit*>(right_.get());
+    if (field && literal) {
+      textField_ = dynamic_cast<TTableFieldVar*>(field->Var());
+      if (textField_) textLiteral_ = &literal->Value();
+    }
+  }
 }
 
 void TExpOperator::Evaluate(TExpValue& out) const {
@@ -126,6 +137,15 @@ void TExpOperator::Evaluate(TExpValue& out) const {
     if (out.Type != etBoolean) RequiredButInvalid("boolean");
     out.Bool = !out.Bool;
     return;
+  }
+  if (textField_) {
+    // What the general path below gives for a text field and a text literal.
+    std::string_view text;
+    if (textField_->TextView(text)) {
+      const bool order = code_ != opEqual && code_ != opNotEqual;
+      out.SetBool(Relation(code_, CompareExprText(text, *textLiteral_, options_, order)));
+      return;
+    }
   }
   // Both sides are evaluated: AND and OR do not short-circuit.
   left_->Evaluate(out);

@@ -34,6 +34,7 @@ namespace hb {
 
 class TUserDefFunction;
 class TUserDefFieldVar;
+class TTableFieldVar;
 
 class TExpBaseObject {
  public:
@@ -95,6 +96,11 @@ class TExpOperator : public TExpBaseObject {
   TExpCompareOptions options_;
   bool bound_ = false;
   TExpNode left_, right_;
+  // A relation of a table field and a text literal (KLANT = '0000000197'), the commonest
+  // filter: compared on the field's stored text and the literal where they lie, without
+  // copying either into a value. Null when the operator is no such relation.
+  TTableFieldVar* textField_ = nullptr;
+  const std::string* textLiteral_ = nullptr;
 };
 
 class TExpFunction : public TExpBaseObject {
@@ -148,6 +154,7 @@ class TExpTextLit : public TExpBaseObject {
       : text_(std::move(text)), open_(open), close_(close) {}
   void Evaluate(TExpValue& out) const override { out.SetText(text_); }
   std::string Text() const override { return open_ + text_ + close_; }
+  const std::string& Value() const { return text_; }
 
  private:
   std::string text_;

@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 #include <chrono>
+#include <random>
+#include <set>
 
 #include "dbf/dbfbuilder.h"
 #include "dbf/dbfhandler.h"
@@ -340,4 +342,125 @@ TEST(DbfHandlerLocks, RenamingTheTableRenamesItsOwnIndexFile) {
   EXPECT_EQ(h.IndexFile(2)->Path(), t.cdx2);
   EXPECT_TRUE(h.Find("n4"));
   EXPECT_TRUE(TOsFile::Exists(t.dir.filePath("U.CDX").toStdString()));
+}
+
+// The filter bits are evaluated on records read in blocks of about 256 KB (here 23 831
+// records of 11 bytes), with the record number and deletion mark of each record, and a
+// walk through them reads only the records it shows. On a shared table both must see the
+// file as it is when the filter is set: another handle's writes made after this handle
+// read the same records into its read-ahead buffer.
+TEST(DbfHandlerLocks, FilterBitsAndTheRecordsTheyShowAreReadAsTheFileIsNow) {
+  QTemporaryDir dir;
+  const std::string dbf = dir.filePath("F.DBF").toStdString();
+  {
+    TDbfBuilder b(dbf);
+    b.AddField("NAME", 'C', 0, 10);
+    b.Finish();
+  }
+  const uint32_t count = 50000;
+  std::set<uint32_t> xs = {1, 23831, 23832, 47662, 47663, count};
+  for (uint32_t n = 30000; n <= 30040; ++n) xs.insert(n);  // a dense run
+  auto name = [&xs](uint32_t n) { return xs.count(n) ? std::string("x") : "r" + std::to_string(n); };
+  {
+    TDbfFields t;
+    t.Open(dbf, false, true);
+    for (uint32_t n = 1; n <= count; ++n) {
+      t.BlankRecord();
+      t.WriteTextByName("NAME", name(n));
+      t.AppendRecord();
+    }
+  }
+  TDbfHandler h, other;
+  h.Open(dbf, true, true);
+  other.Open(dbf, true, true);
+  h.GotoRecord(100);
+  h.MarkDeleted();
+  h.GotoRecord(40000);  // the read-ahead buffer now holds the records from 40000 on
+  other.GotoRecord(40001);
+  other.MarkDeleted();
+  other.GotoRecord(41000);
+  other.WriteTextByName("NAME", "x");
+  other.RewriteRecord(41000);
+  xs.insert(41000);
+  std::set<uint32_t> wanted = xs;
+  wanted.insert({100, 40001, 12345});
+  h.SetFilterExpression("NAME = 'x' .OR. DELETED() .OR. RECNO() = 12345", false, false);
+  h.SetFilterActive(true);
+  h.GotoRecord(41000);
+  EXPECT_EQ(h.ReadTextByName("NAME"), "x");
+  h.GotoRecord(40001);
+  EXPECT_TRUE(h.Deleted());
+  std::vector<uint32_t> walked;
+  for (h.GotoRecord(TDbfTable::kGotoFirst); !h.Eof(); h.GotoRecord(TDbfTable::kGotoNext)) {
+    walked.push_back(h.RecNo());
+    EXPECT_EQ(h.ReadTextByName("NAME"), name(h.RecNo())) << h.RecNo();
+    EXPECT_EQ(h.Deleted(), h.RecNo() == 100 || h.RecNo() == 40001) << h.RecNo();
+  }
+  EXPECT_EQ(walked, std::vector<uint32_t>(wanted.begin(), wanted.end()));
+  EXPECT_EQ(h.RecNo(), count + 1);
+}
+
+// Reads in tag order on a table opened exclusively bring the neighbours of a record along
+// (forwards and backwards); every record read, by step or by number, must hold what was
+// last written to it, by this handle's rewrites, appends and deletions.
+TEST(DbfHandlerLocks, NeighbourReadsInTagOrderFollowTheHandlesWrites) {
+  QTemporaryDir dir;
+  const std::string dbf = dir.filePath("N.DBF").toStdString();
+  {
+    TDbfBuilder b(dbf);
+    b.AddField("KEY", 'C', 0, 6);
+    b.AddField("TEXT", 'C', 0, 40);  // 47-byte records: 174 to a buffer
+    b.Finish();
+  }
+  std::mt19937 rng(5);
+  std::vector<std::string> keys, texts(1);  // texts[n]: record n
+  TDbfHandler h;
+  h.Open(dbf, false, true);
+  for (int n = 1; n <= 2000; ++n) {
+    // Runs of neighbouring records in key order, as one employee's bookings of a day.
+    char key[8];
+    std::snprintf(key, sizeof key, "%02d%04d", (n / 10) % 37, n);
+    texts.push_back("t" + std::to_string(n));
+    h.BlankRecord();
+    h.WriteTextByName("KEY", key);
+    h.WriteTextByName("TEXT", texts.back());
+    h.AppendRecord();
+  }
+  h.CreateIndexTag(dir.filePath("N.CDX").toStdString(), "KEY", 0, true, "", "KEY");
+  h.OpenIndexFiles("N.CDX", "KEY");
+  auto check = [&](const char* how) {
+    ASSERT_GE(h.RecNo(), 1u);
+    ASSERT_LT(h.RecNo(), texts.size());
+    EXPECT_EQ(h.ReadTextByName("TEXT"), texts[h.RecNo()]) << how << " " << h.RecNo();
+  };
+  for (int round = 0; round < 4; ++round) {
+    for (h.GotoRecord(TDbfTable::kGotoFirst); !h.Eof(); h.GotoRecord(TDbfTable::kGotoNext))
+      check("forward");
+    for (h.GotoRecord(TDbfTable::kGotoLast); !h.Bof(); h.GotoRecord(TDbfTable::kGotoPrevious))
+      check("backward");
+    for (int i = 0; i < 300; ++i) {
+      const uint32_t n = 1 + rng() % (texts.size() - 1);
+      h.GotoRecord(n);
+      check("by number");
+      if (rng() % 3 == 0) {
+        texts[n] = "w" + std::to_string(round) + "-" + std::to_string(i);
+        h.WriteTextByName("TEXT", texts[n]);
+        h.RewriteRecord(n);
+      } else if (rng() % 5 == 0) {
+        h.MarkDeleted();
+      }
+      // A step away and back: the record comes from the buffer its neighbour filled.
+      const bool forward = rng() % 2;
+      h.GotoRecord(forward ? TDbfTable::kGotoNext : TDbfTable::kGotoPrevious);
+      if (h.Eof() || h.Bof()) continue;
+      check("step");
+      h.GotoRecord(forward ? TDbfTable::kGotoPrevious : TDbfTable::kGotoNext);
+      check("step back");
+    }
+    h.BlankRecord();
+    h.WriteTextByName("KEY", "99" + std::to_string(round));
+    texts.push_back("appended " + std::to_string(round));
+    h.WriteTextByName("TEXT", texts.back());
+    h.AppendRecord();
+  }
 }

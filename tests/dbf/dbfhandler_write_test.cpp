@@ -395,3 +395,78 @@ TEST(DbfHandlerWrite, MasterTagPositionAfterMarkingDeleted) {
     }
   }
 }
+
+// The master tag is put on a record reached by number, or written, only when a step needs
+// its position; the step must go from the record's key as read or written (not from a
+// buffer edited since), from the range the record was reached under, and see what another
+// handle of a shared file added in between.
+TEST(DbfHandlerWrite, StepsFromARecordReachedByNumberGoFromItsKey) {
+  for (bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "shared" : "exclusive");
+    QTemporaryDir dir;
+    std::string dbf = dir.filePath("T.DBF").toStdString();
+    std::string cdx = dir.filePath("T.CDX").toStdString();
+    MakeNameTable(dbf, cdx);  // records 1..6 hold n0..n5
+    TDbfHandler h;
+    h.Open(dbf, shared, true);
+    h.OpenIndexFiles("T.CDX", "NAME");
+    auto step = [&h](int64_t from, int64_t code) {
+      h.GotoRecord(from);
+      h.GotoRecord(code);
+      return h.Eof() || h.Bof() ? 0u : h.RecNo();
+    };
+    EXPECT_EQ(step(3, TDbfTable::kGotoNext), 4u);
+    EXPECT_EQ(step(3, TDbfTable::kGotoPrevious), 2u);
+    EXPECT_EQ(step(6, TDbfTable::kGotoNext), 0u);
+    // An edit of the buffer that was not written does not move the step's start.
+    h.GotoRecord(3);
+    h.WriteTextByName("NAME", "zz");
+    h.GotoRecord(TDbfTable::kGotoNext);
+    EXPECT_EQ(h.RecNo(), 4u);
+    // Numbers visited in a row: the last one counts.
+    h.GotoRecord(2);
+    h.GotoRecord(5);
+    h.GotoRecord(TDbfTable::kGotoPrevious);
+    EXPECT_EQ(h.RecNo(), 4u);
+    // A rewrite that moves the key, and deletions between, then a step.
+    h.GotoRecord(3);
+    h.WriteTextByName("NAME", "n45");
+    h.RewriteRecord(3);
+    h.GotoRecord(2);
+    h.MarkDeleted();
+    h.GotoRecord(3);
+    h.GotoRecord(TDbfTable::kGotoNext);
+    EXPECT_EQ(h.RecNo(), 6u);  // n45 -> n5
+    h.GotoRecord(TDbfTable::kGotoPrevious);
+    h.GotoRecord(TDbfTable::kGotoPrevious);
+    EXPECT_EQ(h.RecNo(), 5u);  // n45 <- n4
+    // An appended record, then a step.
+    h.BlankRecord();
+    h.WriteTextByName("NAME", "n35");
+    h.AppendRecord();
+    EXPECT_FALSE(h.Moved());
+    h.GotoRecord(TDbfTable::kGotoNext);
+    EXPECT_EQ(h.RecNo(), 5u);  // n35 -> n4
+    // Moved() and the range the record was reached under.
+    h.SetKeyRange("n1", "n3");
+    h.GotoRecord(5);
+    h.SetKeyRange("n1", "n5");
+    EXPECT_TRUE(h.Moved());  // n4 lay outside the range when it was reached
+    h.GotoRecord(5);
+    EXPECT_FALSE(h.Moved());
+    h.SetKeyRange("", "");
+    EXPECT_EQ(Differences(h, *h.IndexFile(1)), "");
+    if (shared) {
+      // Another handle adds a key between the record and its neighbour.
+      TDbfHandler other;
+      other.Open(dbf, true, true);
+      other.OpenIndexFiles("T.CDX", "NAME");
+      h.GotoRecord(4);  // n3
+      other.BlankRecord();
+      other.WriteTextByName("NAME", "n31");
+      other.AppendRecord();
+      h.GotoRecord(TDbfTable::kGotoNext);
+      EXPECT_EQ(h.RecNo(), 8u);
+    }
+  }
+}

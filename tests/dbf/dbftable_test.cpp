@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QTemporaryDir>
+#include <charconv>
 #include <cstring>
+#include <random>
 #include <optional>
 
 #include "dbf/dbfbuilder.h"
@@ -385,6 +387,52 @@ TEST_F(DbfTableTest, FieldConversions) {
     FAIL();
   } catch (const EDbfError& e) {
     EXPECT_EQ(std::string(e.what()), "There is no field name " + Path("F.DBF") + "->nothere");
+  }
+}
+
+// Stored numbers of the usual form are parsed by a short path; every stored text must read
+// as the general decimal conversion reads it (fixed notation, else with an exponent), to
+// the last bit: plain decimals up to the width of the field (18 digits, a sign and a
+// point), a point at either end, exponents and bad texts.
+TEST_F(DbfTableTest, StoredNumbersReadAsTheGeneralConversionReadsThem) {
+  std::string path = Path("N.DBF");
+  {
+    TFoxBuilder b(path);
+    b.AddField("N", 'N', 0, 20);
+    b.Finish();
+  }
+  TDbfFields t;
+  t.Open(path, false, true);
+  t.BlankRecord();
+  t.AppendRecord();
+  std::vector<std::string> texts = {"0", "-0", "-0.0", "5.", ".5", "-.5", "+5", "+-5", "-+5",
+                                    "1e3", "1.5E-2", "123456789012345", "1234567890123456",
+                                    "0.000000000000001", "99999999999999.9", "-7.25", "1.2.3",
+                                    "12-", "-", ".", "+", "1 2", "0x10", "007", "1234567.8901234"};
+  std::mt19937_64 rng(11);
+  for (int i = 0; i < 3000; ++i) {
+    std::string digits = std::to_string(rng() % 10000000000000000000ull).substr(0, 1 + rng() % 18);
+    if (rng() % 2) digits.insert(rng() % (digits.size() + 1), ".");
+    if (rng() % 3 == 0) digits.insert(0, "-");
+    texts.push_back(digits);
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    std::string stored = std::string(20 - std::min<size_t>(20, text.size()), ' ') + text;
+    std::memcpy(t.RecordBuffer() + t.FieldOffset(1), stored.data(), 20);
+    // The general conversion: a leading "+" dropped, then the whole text as a decimal.
+    std::string_view v = text;
+    if (!v.empty() && v[0] == '+') v.remove_prefix(1);
+    double expected = 0;
+    const char* end = v.data() + v.size();
+    auto res = std::from_chars(v.data(), end, expected, std::chars_format::fixed);
+    if (res.ec != std::errc() || res.ptr != end) res = std::from_chars(v.data(), end, expected);
+    if (v.empty() || res.ec != std::errc() || res.ptr != end) {
+      EXPECT_THROW(t.ReadNumber(1), EDbfError);
+      continue;
+    }
+    double got = t.ReadNumber(1);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got << " " << expected;
   }
 }
 

@@ -132,6 +132,34 @@ TEST_F(ExprGrammar, TextOperators) {
   EXPECT_EQ(Eval("'AB*' = 'AB*'", &link, noWild), ".T.");
 }
 
+// A relation of a field and a text literal is compared on the field's stored text where it
+// lies; it must answer as the same relation over the field's value does (the parentheses
+// take the general path), for every relation, option set and kind of field.
+TEST_F(ExprGrammar, FieldAgainstTextLiteralAnswersAsTheGeneralPath) {
+  hb::TExpCompareOptions plain, noCase, noWild;
+  noCase.CaseInsensitive = true;
+  noWild.Wildcards = false;
+  const char* values[] = {"abc", "ABC", "", "ab", "abcdefghij", "ab*"};
+  const char* literals[] = {"abc", "ABC", "", "   ", "abc   ", "ab*", "*bc", "a?c*", "abd", "Ab"};
+  const char* ops[] = {"=", "#", "<>", "<", ">", "<=", ">=", "==", "$"};
+  for (const char* value : values) {
+    table.Set("VALUE", value);
+    for (const char* lit : literals)
+      for (const char* op : ops)
+        for (const auto& options : {plain, noCase, noWild}) {
+          const std::string tail = std::string(" ") + op + " '" + lit + "'";
+          EXPECT_EQ(Eval("VALUE" + tail, &link, options), Eval("(VALUE)" + tail, &link, options))
+              << "VALUE = '" << value << "':" << tail << " case " << options.CaseInsensitive
+              << " wildcards " << options.Wildcards;
+        }
+  }
+  // Fields whose value is no stored text: memo, number, date.
+  for (const char* field : {"NOTITIE", "BEDRAG", "DATUM", "URUREN.VALUE"})
+    EXPECT_EQ(Eval(std::string(field) + " = 'abc'", &link),
+              Eval(std::string("(") + field + ") = 'abc'", &link))
+        << field;
+}
+
 TEST_F(ExprGrammar, NamesFieldsAndAliases) {
   Check({
       {"TYPE", "'K'"},

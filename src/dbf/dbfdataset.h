@@ -53,6 +53,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "dbf/dbfcommon.h"
 #include "platform/dataset.h"
@@ -88,6 +89,22 @@ void ReloadDbfAliases();
 // The folder a database name stands for, with a trailing separator ("" for an empty name:
 // the current folder).
 QString ResolveDatabaseFolder(const QString& databaseName);
+
+// Where a character or numeric field lies in a record's stored bytes
+// (TDbfDataSet::FieldSlot, TDbfDataSet::RecordBytes).
+struct TDbfFieldSlot {
+  int Offset = -1;  // -1: no such field
+  int Width = 0;
+  // The field's stored bytes in a record, without trailing blanks and zero bytes (the bytes
+  // its text is read from); false without a slot or when the record is too short for it.
+  bool Bytes(std::string_view record, std::string_view& bytes) const {
+    if (Offset < 0 || size_t(Offset) + size_t(Width) > record.size()) return false;
+    bytes = TrimStored(record.data() + Offset, size_t(Width));
+    return true;
+  }
+  // Stored characters without their trailing blanks and zero bytes.
+  static std::string_view TrimStored(const char* text, size_t n);
+};
 
 class TDbfDataSet : public TDataSet {
  public:
@@ -187,6 +204,12 @@ class TDbfDataSet : public TDataSet {
   // translated; valid until the dataset moves or changes. False for other field types and
   // without a record. For loops over many records that parse digits themselves.
   bool FieldBytes(const TField& field, std::string_view& bytes) const;
+  // The same in two steps, for loops that read several fields of each of many records: the
+  // stored bytes of the whole record that values are read from (empty without one; valid
+  // until the dataset moves or changes), and where a character or numeric field lies in
+  // them (no slot for other field types; valid while the table stays open).
+  std::string_view RecordBytes() const;
+  TDbfFieldSlot FieldSlot(const TField& field) const;
 
   // Busy marks: while set, every operation raises "Table is busy building an index" or
   // "Table is busy copying".
@@ -234,6 +257,7 @@ class TDbfDataSet : public TDataSet {
   friend class TDbfBlobStream;
   class THandler;
   struct TCursor;
+  struct TSpareBuffers;
 
   THandler& H() const;
   void ApplyFilter();
@@ -264,6 +288,7 @@ class TDbfDataSet : public TDataSet {
 
   std::unique_ptr<THandler> handler_;
   std::unique_ptr<TCursor> cursor_;
+  std::unique_ptr<TSpareBuffers> spare_;
   bool autoFlush_ = false;
   QString databaseName_;
   QString encryptionKey_;

@@ -886,19 +886,6 @@ bool TDbfDataSet::GetFieldData(const TField& field, const TRecordBuffer& buffer,
   return value.isValid();
 }
 
-std::string_view TDbfFieldSlot::TrimStored(const char* text, size_t n) {
-  // Eight bytes at a time while all are blanks or zero bytes (a byte is either exactly when
-  // it has no bit but 0x20): wide text fields are mostly blanks.
-  while (n >= 8) {
-    uint64_t word;
-    std::memcpy(&word, text + n - 8, 8);
-    if ((word & 0xDFDFDFDFDFDFDFDFull) != 0) break;
-    n -= 8;
-  }
-  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
-  return std::string_view(text, n);
-}
-
 namespace {
 
 // The stored text of a character field in a record image, as the engine reads it: without
@@ -945,7 +932,12 @@ TDbfFieldSlot TDbfDataSet::FieldSlot(const TField& field) const {
   if ((def.Type != 'C' && def.Type != 'N') || def.Offset < 0 || def.Width < 0) return slot;
   slot.Offset = def.Offset;
   slot.Width = def.Width;
+  slot.Type = def.Type;
   return slot;
+}
+
+QString TDbfDataSet::TextOf(std::string_view stored) const {
+  return stored.empty() ? QString() : FromStored(stored);
 }
 
 bool TDbfDataSet::FieldBytes(const TField& field, std::string_view& bytes) const {

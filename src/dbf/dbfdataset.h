@@ -51,6 +51,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -95,6 +97,7 @@ QString ResolveDatabaseFolder(const QString& databaseName);
 struct TDbfFieldSlot {
   int Offset = -1;  // -1: no such field
   int Width = 0;
+  char Type = 0;  // the type letter, 'C' or 'N'
   // The field's stored bytes in a record, without trailing blanks and zero bytes (the bytes
   // its text is read from); false without a slot or when the record is too short for it.
   bool Bytes(std::string_view record, std::string_view& bytes) const {
@@ -103,7 +106,18 @@ struct TDbfFieldSlot {
     return true;
   }
   // Stored characters without their trailing blanks and zero bytes.
-  static std::string_view TrimStored(const char* text, size_t n);
+  static std::string_view TrimStored(const char* text, size_t n) {
+    // Eight bytes at a time while all are blanks or zero bytes (a byte is either exactly
+    // when it has no bit but 0x20): wide text fields are mostly blanks.
+    while (n >= 8) {
+      uint64_t word;
+      std::memcpy(&word, text + n - 8, 8);
+      if ((word & 0xDFDFDFDFDFDFDFDFull) != 0) break;
+      n -= 8;
+    }
+    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
+    return std::string_view(text, n);
+  }
 };
 
 class TDbfDataSet : public TDataSet {
@@ -210,6 +224,9 @@ class TDbfDataSet : public TDataSet {
   // them (no slot for other field types; valid while the table stays open).
   std::string_view RecordBytes() const;
   TDbfFieldSlot FieldSlot(const TField& field) const;
+  // The text of a character field's stored bytes (as FieldSlot gives them), the same text
+  // as the field's value: translated from the table's code page, null for no bytes.
+  QString TextOf(std::string_view stored) const;
 
   // Busy marks: while set, every operation raises "Table is busy building an index" or
   // "Table is busy copying".

@@ -140,6 +140,7 @@ TActieFields::TActieFields(const TDbfDataSet& table)
       StartAt(table.FieldSlot(*Start)),
       StopAt(table.FieldSlot(*Stop)),
       StatusAt(table.FieldSlot(*Status)),
+      WerkzAt(table.FieldSlot(*Werkz)),
       AantalAt(table.FieldSlot(*Aantal)) {}
 
 namespace {
@@ -278,8 +279,11 @@ bool TActieRec::GetActieRec(TDbfDataSet& table, const TActieFields& fields, qint
     Voorlopig = bytes == "V";
   else
     Voorlopig = fields.Status->AsString() == "V";
-  // Trimmed in place: no second text when there is nothing to trim.
-  Werkz = fields.Werkz->AsString().trimmed();
+  // The field's text, trimmed in place (no second text when there is nothing to trim).
+  if (fields.WerkzAt.Type == 'C' && fields.WerkzAt.Bytes(record, bytes))
+    Werkz = table.TextOf(bytes).trimmed();
+  else
+    Werkz = fields.Werkz->AsString().trimmed();
   qint64 aantal = 0;
   if (fields.AantalAt.Bytes(record, bytes) && PlainDigits(bytes, aantal, false, 9))
     Aantal = static_cast<int>(aantal);

@@ -53,7 +53,7 @@ struct TActieFields {
   TField* Aantal;
   // Where the fields whose bytes are parsed lie in the table's record bytes.
   TDbfFieldSlot MedewerkerAt, KlantAt, ActiviteitAt, ProductAt, StartAt, StopAt, StatusAt,
-      AantalAt;
+      WerkzAt, AantalAt;
 };
 
 // The number in a stored text as text.trimmed().toLongLong() reads it (0 when unreadable),

@@ -402,6 +402,9 @@ TEST_F(HourTable, UnusualStoredTextsReadAsTheGeneralConversionsReadThem) {
       {"KLANT", "00000:0005"},   {"KLANT", "0000/00005"}, {"KLANT", "0000\xB0" "00005"},
       {"START", "  795000000 "}, {"START", "795000000   "}, {"START", "79500000 0  "},
       {"START", "  7950000:0 "}, {"START", "123456789012"},
+      // Work texts: blanks, a non-breaking space (0xFF), a letter of the code page, nothing.
+      {"WERKZ", "  werk  "},     {"WERKZ", "\xFF" "werk\xFF"}, {"WERKZ", "caf\x82"},
+      {"WERKZ", " "},
   };
   TScriptedDialogs dlg;  // rows with an impossible stop are deleted with a message
   for (const TCase& c : cases) {
@@ -421,6 +424,7 @@ TEST_F(HourTable, UnusualStoredTextsReadAsTheGeneralConversionsReadThem) {
     const double start = hb::StampToDateTime(text("START"));
     const double stop = hb::StampToDateTime(text("STOP"));
     const bool voorlopig = text("STATUS") == "V";
+    const QString werkz = text("WERKZ").trimmed();
     const int aantal = Uren().FieldByName("AANTAL")->AsInteger();
 
     TActieRec rec;
@@ -429,6 +433,8 @@ TEST_F(HourTable, UnusualStoredTextsReadAsTheGeneralConversionsReadThem) {
     EXPECT_EQ(rec.Stop, stop);
     EXPECT_EQ(rec.Aantal, aantal);
     EXPECT_EQ(rec.Voorlopig, voorlopig);
+    EXPECT_EQ(rec.Werkz, werkz);
+    EXPECT_EQ(rec.Werkz.isNull(), werkz.isNull());
     if (valid) {  // else the row is deleted before the items are looked up
       EXPECT_EQ(rec.Klant->ID, hb::StamKlanten().FindOrPlaceholder(klant)->ID);
       EXPECT_EQ(rec.Product->ID, hb::StamProducten().FindOrPlaceholder(product)->ID);

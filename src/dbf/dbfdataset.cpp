@@ -38,6 +38,7 @@ class TDbfDataSet::THandler : public DBFObject {
     std::memcpy(record_.data(), data.constData(), n);
   }
   QByteArray Bytes() const { return QByteArray(record_.data(), RecordLength()); }
+  const char* RecordBytes() const { return record_.data(); }
 
   // Whether the handler's record buffer already holds data, so that loading it would change
   // nothing.
@@ -102,14 +103,36 @@ struct TDbfDataSet::TCursor {
   }
 };
 
+// Every record read gives the framework a new buffer (the record image and its bookmark),
+// and the framework frees the buffer that it replaces. The images and bookmarks of the last
+// two reads are kept here as well: one that only this holds any more (the framework has let
+// go of it, and nobody else took a copy) is filled again in place of a new one. Writing into
+// a shared one is never done, so a copy kept elsewhere never changes.
+struct TDbfDataSet::TSpareBuffers {
+  struct TPair {
+    QByteArray Kept[2];
+    int Next = 0;
+    // out shares the filled storage.
+    void Fill(QByteArray& out, const char* bytes, qsizetype n) {
+      QByteArray& slot = Kept[Next];
+      Next ^= 1;
+      if (slot.isDetached() && slot.size() == n)
+        std::memcpy(slot.data(), bytes, size_t(n));
+      else
+        slot = QByteArray(bytes, n);
+      out = slot;
+    }
+  };
+  TPair Records, Bookmarks;
+};
+
 namespace {
 
 const char* const kDefaultDirectory = "Default Directory";
 
-TBookmark BookmarkOf(uint32_t recNo) {
-  // The number right-aligned in 10 characters (a 32-bit number has at most 10 digits), then
-  // a zero byte; built in place, since every record read makes one.
-  char b[11];
+// The number right-aligned in 10 characters (a 32-bit number has at most 10 digits), then a
+// zero byte.
+void FormatBookmark(uint32_t recNo, char (&b)[11]) {
   std::memset(b, ' ', 10);
   b[10] = '\0';
   int i = 9;
@@ -117,7 +140,6 @@ TBookmark BookmarkOf(uint32_t recNo) {
     b[i--] = char('0' + recNo % 10);
     recNo /= 10;
   } while (recNo != 0);
-  return TBookmark(b, 11);
 }
 
 // The record number of a bookmark; 0 when it is none of ours.
@@ -223,7 +245,8 @@ QString ResolveDatabaseFolder(const QString& databaseName) {
 
 // ================================================================ TDbfDataSet
 
-TDbfDataSet::TDbfDataSet() : cursor_(std::make_unique<TCursor>()) {}
+TDbfDataSet::TDbfDataSet()
+    : cursor_(std::make_unique<TCursor>()), spare_(std::make_unique<TSpareBuffers>()) {}
 
 TDbfDataSet::~TDbfDataSet() {
   CloseForDestroy();
@@ -332,7 +355,28 @@ std::string TDbfDataSet::ToStored(const QString& text) const {
   return translateASCII_ ? QStringToOem(text) : QStringToAnsi(text);
 }
 
+namespace {
+
+// Whether every byte is below 0x80: text that both code pages store as ASCII.
+bool IsAscii(std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t n = bytes.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (word & 0x8080808080808080ull) return false;
+  }
+  for (; n > 0; ++p, --n)
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 QString TDbfDataSet::FromStored(std::string_view bytes) const {
+  // The usual text is plain ASCII, the same characters in both code pages.
+  if (!bytes.empty() && IsAscii(bytes))
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
   return translateASCII_ ? OemToQString(bytes) : AnsiToQString(bytes);
 }
 
@@ -644,10 +688,12 @@ bool TDbfDataSet::MasterChanged() {
 
 void TDbfDataSet::FillBuffer(TRecordBuffer& buffer) const {
   const THandler& h = H();
-  buffer.data = h.Bytes();
+  spare_->Records.Fill(buffer.data, h.RecordBytes(), h.RecordLength());
   buffer.values.clear();
   buffer.recNo = h.RecNo();
-  buffer.bookmark = BookmarkOf(h.RecNo());
+  char bookmark[11];
+  FormatBookmark(h.RecNo(), bookmark);
+  spare_->Bookmarks.Fill(buffer.bookmark, bookmark, 11);
   buffer.flag = TBookmarkFlag::bfCurrent;
 }
 
@@ -846,10 +892,7 @@ namespace {
 // trailing blanks and zero bytes. Empty when the image is shorter than the field's end.
 std::string_view StoredCharacters(const TDbfFieldDef& def, const QByteArray& data) {
   if (def.Offset < 0 || def.Width < 0 || qsizetype(def.Offset) + def.Width > data.size()) return {};
-  const char* text = data.constData() + def.Offset;
-  size_t n = static_cast<size_t>(def.Width);
-  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
-  return std::string_view(text, n);
+  return TDbfFieldSlot::TrimStored(data.constData() + def.Offset, size_t(def.Width));
 }
 
 }  // namespace
@@ -874,16 +917,32 @@ bool TDbfDataSet::GetFieldString(const TField& field, const TRecordBuffer& buffe
   return true;
 }
 
-bool TDbfDataSet::FieldBytes(const TField& field, std::string_view& bytes) const {
+std::string_view TDbfDataSet::RecordBytes() const {
   const TRecordBuffer* buffer = ReadBuffer();
-  if (!handler_ || !buffer || buffer->data.isEmpty()) return false;
-  const THandler& h = *handler_;
+  if (!handler_ || !buffer || buffer->data.size() < handler_->RecordLength()) return {};
+  return std::string_view(buffer->data.constData(), size_t(handler_->RecordLength()));
+}
+
+TDbfFieldSlot TDbfDataSet::FieldSlot(const TField& field) const {
+  TDbfFieldSlot slot;
+  if (!handler_) return slot;
   const int f = field.FieldNo();
-  if (f < 1 || f > h.FieldCount() || buffer->data.size() < h.RecordLength()) return false;
-  const TDbfFieldDef& def = h.Fields()[size_t(f - 1)];
-  if (def.Type != 'C' && def.Type != 'N') return false;
-  bytes = StoredCharacters(def, buffer->data);
-  return true;
+  if (f < 1 || f > handler_->FieldCount()) return slot;
+  const TDbfFieldDef& def = handler_->Fields()[size_t(f - 1)];
+  if ((def.Type != 'C' && def.Type != 'N') || def.Offset < 0 || def.Width < 0) return slot;
+  slot.Offset = def.Offset;
+  slot.Width = def.Width;
+  slot.Type = def.Type;
+  return slot;
+}
+
+QString TDbfDataSet::TextOf(std::string_view stored) const {
+  return stored.empty() ? QString() : FromStored(stored);
+}
+
+bool TDbfDataSet::FieldBytes(const TField& field, std::string_view& bytes) const {
+  const std::string_view record = RecordBytes();
+  return !record.empty() && FieldSlot(field).Bytes(record, bytes);
 }
 
 QVariant TDbfDataSet::ReadValue(const TField& field, const TRecordBuffer& buffer) const {

@@ -51,8 +51,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "dbf/dbfcommon.h"
 #include "platform/dataset.h"
@@ -88,6 +91,34 @@ void ReloadDbfAliases();
 // The folder a database name stands for, with a trailing separator ("" for an empty name:
 // the current folder).
 QString ResolveDatabaseFolder(const QString& databaseName);
+
+// Where a character or numeric field lies in a record's stored bytes
+// (TDbfDataSet::FieldSlot, TDbfDataSet::RecordBytes).
+struct TDbfFieldSlot {
+  int Offset = -1;  // -1: no such field
+  int Width = 0;
+  char Type = 0;  // the type letter, 'C' or 'N'
+  // The field's stored bytes in a record, without trailing blanks and zero bytes (the bytes
+  // its text is read from); false without a slot or when the record is too short for it.
+  bool Bytes(std::string_view record, std::string_view& bytes) const {
+    if (Offset < 0 || size_t(Offset) + size_t(Width) > record.size()) return false;
+    bytes = TrimStored(record.data() + Offset, size_t(Width));
+    return true;
+  }
+  // Stored characters without their trailing blanks and zero bytes.
+  static std::string_view TrimStored(const char* text, size_t n) {
+    // Eight bytes at a time while all are blanks or zero bytes (a byte is either exactly
+    // when it has no bit but 0x20): wide text fields are mostly blanks.
+    while (n >= 8) {
+      uint64_t word;
+      std::memcpy(&word, text + n - 8, 8);
+      if ((word & 0xDFDFDFDFDFDFDFDFull) != 0) break;
+      n -= 8;
+    }
+    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
+    return std::string_view(text, n);
+  }
+};
 
 class TDbfDataSet : public TDataSet {
  public:
@@ -187,6 +218,15 @@ class TDbfDataSet : public TDataSet {
   // translated; valid until the dataset moves or changes. False for other field types and
   // without a record. For loops over many records that parse digits themselves.
   bool FieldBytes(const TField& field, std::string_view& bytes) const;
+  // The same in two steps, for loops that read several fields of each of many records: the
+  // stored bytes of the whole record that values are read from (empty without one; valid
+  // until the dataset moves or changes), and where a character or numeric field lies in
+  // them (no slot for other field types; valid while the table stays open).
+  std::string_view RecordBytes() const;
+  TDbfFieldSlot FieldSlot(const TField& field) const;
+  // The text of a character field's stored bytes (as FieldSlot gives them), the same text
+  // as the field's value: translated from the table's code page, null for no bytes.
+  QString TextOf(std::string_view stored) const;
 
   // Busy marks: while set, every operation raises "Table is busy building an index" or
   // "Table is busy copying".
@@ -234,6 +274,7 @@ class TDbfDataSet : public TDataSet {
   friend class TDbfBlobStream;
   class THandler;
   struct TCursor;
+  struct TSpareBuffers;
 
   THandler& H() const;
   void ApplyFilter();
@@ -264,6 +305,7 @@ class TDbfDataSet : public TDataSet {
 
   std::unique_ptr<THandler> handler_;
   std::unique_ptr<TCursor> cursor_;
+  std::unique_ptr<TSpareBuffers> spare_;
   bool autoFlush_ = false;
   QString databaseName_;
   QString encryptionKey_;

@@ -1,10 +1,11 @@
 #include "timereg/actielist.h"
 
 #include <QCoreApplication>
-#include <QSet>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "data/dmdbase.h"
 #include "data/stamlists.h"
@@ -123,52 +124,78 @@ void TActieList::GetActieList(TDbfDataSet& table, const TStamObj& employee, doub
         std::optional<TActieFields> fields;
         // Record numbers read so far: an index holding two keys for one record (a table
         // cut short or restored without its index) must not make a block conflict with
-        // itself, so a record is read once and the index is reported as damaged.
-        QSet<int> seen;
-        // The order key of the row read last; a sound index never goes back in it.
-        QString lastEmployee = idText;
+        // itself, so a record is read once and the index is reported as damaged. A week
+        // holds a few dozen records: a list searched from its end beats a hash set.
+        std::vector<int> seen;
+        seen.reserve(64);
+        // The latest start and stop of the records added. A record starting at or after
+        // all of them overlaps one of them exactly when it overlaps a block from the latest
+        // start to the latest stop (it then overlaps a block when that block's stop reaches
+        // past its start), so in start order the list needs no search.
+        double latestStart = 0, latestStop = 0;
+        // The start of the row read last; a sound index never goes back in it. (The
+        // employee is always the one asked for: the load ends at any other.)
         qint64 lastStart = fromSec;
+        const QByteArray idBytes = idText.toLatin1();
+        const std::string_view id(idBytes.constData(), size_t(idBytes.size()));
+        const qint64 idValue = StoredId(idText);
         while (!table.Eof()) {
           if (!fields) fields.emplace(table);
-          // Read once: the record below is built from the same texts.
-          const QString employeeText = fields->Medewerker->AsString();
-          const QString startText = fields->Start->AsString();
-          const QString rowEmployee = employeeText.trimmed();
-          const qint64 start = StoredNumber(startText);
-          if (rowEmployee < lastEmployee || (rowEmployee == lastEmployee && start < lastStart)) {
-            // A key that no longer matches its record: the rows that follow in the index
-            // cannot be trusted to end the week where they seem to.
+          // The employee of the row: its stored bytes are the ID text itself on every row
+          // of the week; any other text is compared as the field's trimmed text.
+          const std::string_view row = table.RecordBytes();
+          std::string_view bytes;
+          qint64 rowId = idValue;
+          if (!fields->MedewerkerAt.Bytes(row, bytes) || bytes != id) {
+            const QString rowEmployee = fields->Medewerker->AsString().trimmed();
+            if (rowEmployee < idText) {
+              // A key that no longer matches its record: the rows that follow in the index
+              // cannot be trusted to end the week where they seem to.
+              indexDamaged_ = true;
+              break;
+            }
+            if (rowEmployee != idText) break;
+            rowId = StoredId(row, fields->MedewerkerAt, *fields->Medewerker);
+          }
+          const qint64 start = StoredNumber(row, fields->StartAt, *fields->Start);
+          if (start < lastStart) {
             indexDamaged_ = true;
             break;
           }
-          if (rowEmployee != idText) break;
           // A row starting at `to` (the next Sunday 00:00) belongs to the next week.
           if (start < fromSec || start >= toSec) break;
-          lastEmployee = rowEmployee;
           lastStart = start;
-          if (seen.contains(table.RecNo())) {
+          const int recNo = table.RecNo();
+          if (std::find(seen.rbegin(), seen.rend(), recNo) != seen.rend()) {
             indexDamaged_ = true;
             table.Next();
             continue;
           }
-          seen.insert(table.RecNo());
+          seen.push_back(recNo);
           if (table.RecordIsDeleted()) {
             table.Next();
             continue;
           }
-          auto record = std::make_unique<TActieRec>();
+          auto record = std::make_unique<TActieRec>(TActieRec::TNoItems());
           // An invalid row has been deleted; the table stands on the row after it.
-          if (!record->GetActieRec(table, *fields, employeeText, startText)) {
+          if (!record->GetActieRec(table, *fields, rowId)) {
             fields.reset();
             continue;
           }
-          if (!HasNoOverlap(*record)) {
+          const bool free =
+              items_.empty() ||
+              (record->Start >= latestStart
+                   ? !Overlaps(record->Start, record->Stop, latestStart, latestStop)
+                   : HasNoOverlap(*record));
+          if (!free) {
             fields.reset();
             if (record->AskDeleteConflict()) {
               DeleteHourRow(table);
               continue;
             }
           }
+          if (items_.empty() || record->Start > latestStart) latestStart = record->Start;
+          if (items_.empty() || record->Stop > latestStop) latestStop = record->Stop;
           Add(std::move(record));
           table.Next();
         }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -121,48 +122,44 @@ void TActieRec::Assign(const TActieRec& source) {
 
 // ---- reading, writing, deleting
 
+// The names as literals: no text is built for the search of each name.
 TActieFields::TActieFields(const TDbfDataSet& table)
-    : Medewerker(table.FieldByName("MEDEWERKER")),
-      Klant(table.FieldByName("KLANT")),
-      Activiteit(table.FieldByName("ACTIVITEIT")),
-      Product(table.FieldByName("PRODUCT")),
-      Start(table.FieldByName("START")),
-      Stop(table.FieldByName("STOP")),
-      Status(table.FieldByName("STATUS")),
-      Werkz(table.FieldByName("WERKZ")),
-      Aantal(table.FieldByName("AANTAL")) {}
-
-bool TActieRec::GetActieRec(TDbfDataSet& table) {
-  return GetActieRec(table, TActieFields(table));
-}
-
-bool TActieRec::GetActieRec(TDbfDataSet& table, const TActieFields& fields) {
-  return GetActieRec(table, fields, fields.Medewerker->AsString(), fields.Start->AsString());
-}
+    : Medewerker(table.FieldByName(QStringLiteral("MEDEWERKER"))),
+      Klant(table.FieldByName(QStringLiteral("KLANT"))),
+      Activiteit(table.FieldByName(QStringLiteral("ACTIVITEIT"))),
+      Product(table.FieldByName(QStringLiteral("PRODUCT"))),
+      Start(table.FieldByName(QStringLiteral("START"))),
+      Stop(table.FieldByName(QStringLiteral("STOP"))),
+      Status(table.FieldByName(QStringLiteral("STATUS"))),
+      Werkz(table.FieldByName(QStringLiteral("WERKZ"))),
+      Aantal(table.FieldByName(QStringLiteral("AANTAL"))),
+      MedewerkerAt(table.FieldSlot(*Medewerker)),
+      KlantAt(table.FieldSlot(*Klant)),
+      ActiviteitAt(table.FieldSlot(*Activiteit)),
+      ProductAt(table.FieldSlot(*Product)),
+      StartAt(table.FieldSlot(*Start)),
+      StopAt(table.FieldSlot(*Stop)),
+      StatusAt(table.FieldSlot(*Status)),
+      WerkzAt(table.FieldSlot(*Werkz)),
+      AantalAt(table.FieldSlot(*Aantal)) {}
 
 namespace {
 
-char16_t CharAt(const QString& text, qsizetype i) {
-  return text[i].unicode();
-}
-char16_t CharAt(std::string_view text, qsizetype i) {
-  return static_cast<unsigned char>(text[size_t(i)]);
-}
-
 // IDs, stamps and quantities are stored as digits with blanks before them. Such a text is
 // read here directly; any other text (a sign, a point, letters, nothing) goes the general
-// way, so that the result is always the general one's.
-template <class Text>
-bool PlainDigits(const Text& text, qint64& value, bool blanksInside, int maxDigits) {
+// way, so that the result is always the general one's. Blanks may stand before and after
+// the digits, and between them when blanksInside; more than maxDigits digits is no plain
+// text either.
+bool PlainDigits(const QString& text, qint64& value, bool blanksInside, int maxDigits) {
   qint64 v = 0;
   int digits = 0;
-  for (qsizetype i = 0; i < qsizetype(text.size()); ++i) {
-    const char16_t c = CharAt(text, i);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
     if (c == u' ') {
       if (blanksInside || digits == 0) continue;
       // Blanks after the digits only.
-      for (; i < qsizetype(text.size()); ++i)
-        if (CharAt(text, i) != u' ') return false;
+      for (; i < text.size(); ++i)
+        if (text[i] != u' ') return false;
       break;
     }
     if (c < u'0' || c > u'9' || ++digits > maxDigits) return false;
@@ -173,20 +170,65 @@ bool PlainDigits(const Text& text, qint64& value, bool blanksInside, int maxDigi
   return true;
 }
 
-// StampToDateTime: the blanks dropped, the digits read as a 32-bit number.
-double StampMoment(const QString& stamp) {
-  qint64 n = 0;
-  if (!PlainDigits(stamp, n, true, 10) || n > std::numeric_limits<int>::max())
-    return StampToDateTime(stamp);
-  return n == 0 ? kEpoch : kEpoch + static_cast<int>(n) / 86400.0;
+// Eight digit characters as their number; false when one of them is no digit.
+bool EightDigits(const char* p, qint64& value) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  // Each byte 0x30-0x39: high half 3, and still 3 after adding 6 (no byte carries into the
+  // next one unless its own high half was F, which the first test refuses).
+  if ((w & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull ||
+      ((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull)
+    return false;
+  // The first character is the lowest byte: pairs, then fours, then all eight.
+  w -= 0x3030303030303030ull;
+  w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FFull;
+  w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFFull;
+  w = (w * 10000 + (w >> 32)) & 0xFFFFFFFFull;
+  value = qint64(w);
+  return true;
 }
 
-// TdmDBase::IdValue(field text, -1) for the ID of a field of the current row.
-qint64 RowId(const TDbfDataSet& table, const TField& field) {
+// The same rule on stored bytes, which give the same answer as the field's text: a byte is
+// a digit or a blank exactly when its character in the code page is.
+bool PlainDigits(std::string_view text, qint64& value, bool blanksInside, int maxDigits) {
+  const char* p = text.data();
+  const size_t n = text.size();
+  size_t i = 0;
+  qint64 v = 0;
+  int digits = 0;
+  while (i < n && p[i] == ' ') ++i;
+  // Runs of eight digits at once (an ID is ten digits, a stamp nine or ten).
+  for (qint64 eight = 0; n - i >= 8 && EightDigits(p + i, eight); i += 8) {
+    digits += 8;
+    if (digits > maxDigits) return false;
+    v = v * 100000000 + eight;
+  }
+  for (; i < n; ++i) {
+    const unsigned d = unsigned(static_cast<unsigned char>(p[i])) - '0';
+    if (d > 9) {
+      if (p[i] != ' ') return false;
+      if (blanksInside || digits == 0) continue;
+      break;  // blanks after the digits only
+    }
+    if (++digits > maxDigits) return false;
+    v = v * 10 + d;
+  }
+  for (; i < n; ++i)
+    if (p[i] != ' ') return false;
+  if (digits == 0) return false;
+  value = v;
+  return true;
+}
+
+// StampToDateTime of the text of a field of the current row: the blanks dropped, the digits
+// read as a 32-bit number.
+double StampMoment(std::string_view record, const TDbfFieldSlot& slot, const TField& field) {
   std::string_view bytes;
-  qint64 id = 0;
-  if (table.FieldBytes(field, bytes) && PlainDigits(bytes, id, false, 18)) return id;
-  return TdmDBase::IdValue(field.AsString(), -1);
+  qint64 n = 0;
+  if (!slot.Bytes(record, bytes) || !PlainDigits(bytes, n, true, 10) ||
+      n > std::numeric_limits<int>::max())
+    return StampToDateTime(field.AsString());
+  return n == 0 ? kEpoch : kEpoch + static_cast<int>(n) / 86400.0;
 }
 
 }  // namespace
@@ -197,25 +239,60 @@ qint64 StoredNumber(const QString& text) {
   return text.trimmed().toLongLong();
 }
 
-bool TActieRec::GetActieRec(TDbfDataSet& table, const TActieFields& fields,
-                            const QString& medew, const QString& start) {
-  RecNr = table.RecNo();
-  Start = StampMoment(start);
-  Stop = StampMoment(fields.Stop->AsString());
+qint64 StoredNumber(std::string_view record, const TDbfFieldSlot& slot, const TField& field) {
   std::string_view bytes;
-  if (table.FieldBytes(*fields.Status, bytes))
+  qint64 value = 0;
+  if (slot.Bytes(record, bytes) && PlainDigits(bytes, value, false, 18)) return value;
+  return field.AsString().trimmed().toLongLong();
+}
+
+qint64 StoredId(const QString& text) {
+  qint64 id = 0;
+  if (PlainDigits(text, id, false, 18)) return id;
+  return TdmDBase::IdValue(text, -1);
+}
+
+qint64 StoredId(std::string_view record, const TDbfFieldSlot& slot, const TField& field) {
+  std::string_view bytes;
+  qint64 id = 0;
+  if (slot.Bytes(record, bytes) && PlainDigits(bytes, id, false, 18)) return id;
+  return TdmDBase::IdValue(field.AsString(), -1);
+}
+
+bool TActieRec::GetActieRec(TDbfDataSet& table) {
+  return GetActieRec(table, TActieFields(table));
+}
+
+bool TActieRec::GetActieRec(TDbfDataSet& table, const TActieFields& fields) {
+  return GetActieRec(table, fields,
+                     StoredId(table.RecordBytes(), fields.MedewerkerAt, *fields.Medewerker));
+}
+
+bool TActieRec::GetActieRec(TDbfDataSet& table, const TActieFields& fields, qint64 employeeId) {
+  // The row's bytes: valid until the table moves (a deleted row below is not read again).
+  const std::string_view record = table.RecordBytes();
+  RecNr = table.RecNo();
+  Start = StampMoment(record, fields.StartAt, *fields.Start);
+  Stop = StampMoment(record, fields.StopAt, *fields.Stop);
+  std::string_view bytes;
+  if (fields.StatusAt.Bytes(record, bytes))
     Voorlopig = bytes == "V";
   else
     Voorlopig = fields.Status->AsString() == "V";
-  Werkz = fields.Werkz->AsString().trimmed();
+  // The field's text, trimmed in place (no second text when there is nothing to trim).
+  if (fields.WerkzAt.Type == 'C' && fields.WerkzAt.Bytes(record, bytes))
+    Werkz = table.TextOf(bytes).trimmed();
+  else
+    Werkz = fields.Werkz->AsString().trimmed();
   qint64 aantal = 0;
-  if (table.FieldBytes(*fields.Aantal, bytes) && PlainDigits(bytes, aantal, false, 9))
+  if (fields.AantalAt.Bytes(record, bytes) && PlainDigits(bytes, aantal, false, 9))
     Aantal = static_cast<int>(aantal);
   else
     Aantal = fields.Aantal->AsInteger();
 
   // Read for a message only: the row is still the same one (nothing is deleted before).
   auto detail = [&] {
+    const QString medew = fields.Medewerker->AsString();
     const QString klant = fields.Klant->AsString();
     const QString activ = fields.Activiteit->AsString();
     const QString prod = fields.Product->AsString();
@@ -230,12 +307,12 @@ bool TActieRec::GetActieRec(TDbfDataSet& table, const TActieFields& fields,
     return false;
   }
   if (Stop > Start) {
-    qint64 employee = 0;
-    if (!PlainDigits(medew, employee, false, 18)) employee = TdmDBase::IdValue(medew, -1);
-    Medewerker = StamMedewerkers().FindOrPlaceholder(employee);
-    Klant = StamKlanten().FindOrPlaceholder(RowId(table, *fields.Klant));
-    Activiteit = StamActiviteiten().FindOrPlaceholder(RowId(table, *fields.Activiteit));
-    Product = StamProducten().FindOrPlaceholder(RowId(table, *fields.Product));
+    Medewerker = StamMedewerkers().FindOrPlaceholder(employeeId);
+    Klant = StamKlanten().FindOrPlaceholder(StoredId(record, fields.KlantAt, *fields.Klant));
+    Activiteit = StamActiviteiten().FindOrPlaceholder(
+        StoredId(record, fields.ActiviteitAt, *fields.Activiteit));
+    Product =
+        StamProducten().FindOrPlaceholder(StoredId(record, fields.ProductAt, *fields.Product));
     if (ActieDebug().Get) DumpToLog("get record");
     return true;
   }

@@ -23,12 +23,14 @@
 
 #include <QString>
 
+#include <string_view>
+
 #include "data/stamlist.h"
+#include "dbf/dbfdataset.h"
 #include "timereg/periods.h"
 
 namespace hb {
 
-class TDbfDataSet;
 class TField;
 class TWriteJournal;
 
@@ -49,11 +51,21 @@ struct TActieFields {
   TField* Status;
   TField* Werkz;
   TField* Aantal;
+  // Where the fields whose bytes are parsed lie in the table's record bytes.
+  TDbfFieldSlot MedewerkerAt, KlantAt, ActiviteitAt, ProductAt, StartAt, StopAt, StatusAt,
+      WerkzAt, AantalAt;
 };
 
 // The number in a stored text as text.trimmed().toLongLong() reads it (0 when unreadable),
 // digits with blanks around them read without the conversion.
 qint64 StoredNumber(const QString& text);
+// The same for a field of the table's current row (record: its RecordBytes; slot: where the
+// field lies in them), read from the stored bytes when they are plain digits.
+qint64 StoredNumber(std::string_view record, const TDbfFieldSlot& slot, const TField& field);
+// TdmDBase::IdValue(text, -1), digits with blanks around them read without the conversion;
+// the second form for a field of the table's current row as StoredNumber reads it.
+qint64 StoredId(const QString& text);
+qint64 StoredId(std::string_view record, const TDbfFieldSlot& slot, const TField& field);
 
 // Whether reading and writing dump each record to the log ([Debug] Get and Put of the
 // program ini, read at every week load).
@@ -67,6 +79,10 @@ void ReadActieDebugSettings();
 class TActieRec {
  public:
   TActieRec();
+  // A record whose four items are left empty (null), for one that GetActieRec fills at
+  // once: the loops that read many records skip making four items only to replace them.
+  struct TNoItems {};
+  explicit TActieRec(TNoItems) {}
   virtual ~TActieRec();
   TActieRec(const TActieRec&) = delete;
   TActieRec& operator=(const TActieRec&) = delete;
@@ -90,10 +106,9 @@ class TActieRec {
   bool GetActieRec(TDbfDataSet& table);
   // The same with the fields found beforehand.
   bool GetActieRec(TDbfDataSet& table, const TActieFields& fields);
-  // The same with the employee and start texts of the row, as its fields gave them, already
-  // read by the caller (the week load reads them for its stop rules).
-  bool GetActieRec(TDbfDataSet& table, const TActieFields& fields, const QString& medewerker,
-                   const QString& start);
+  // The same with the employee's ID of the row already read by the caller (the week load
+  // reads it for its stop rules).
+  bool GetActieRec(TDbfDataSet& table, const TActieFields& fields, qint64 employeeId);
   // Writes the record as one complete row: a new one is appended with every field set, a
   // stored one rewritten; then flushed and read back for verification. A start or stop of 0
   // writes nothing (logged and shown): false. When the table is the data module's hour

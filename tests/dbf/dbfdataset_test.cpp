@@ -289,6 +289,15 @@ TEST_F(DbfDataSetTest, BookmarksAreRightAlignedRecordNumbers) {
   EXPECT_EQ(t.FieldByName("N")->AsInteger(), 42);
   EXPECT_EQ(t.MoveBy(-3), -3);
   EXPECT_EQ(t.RecNo(), 39);
+  // Bookmarks kept while stepping stay those of their records: the buffers of earlier steps
+  // are filled again only when nobody else holds them.
+  QList<TBookmark> kept;
+  for (t.First(); t.RecNo() <= 5; t.Next()) kept.append(t.GetBookmark());
+  EXPECT_EQ(kept, (QList<TBookmark>{QByteArray("         1\0", 11), QByteArray("         2\0", 11),
+                                    QByteArray("         3\0", 11), QByteArray("         4\0", 11),
+                                    QByteArray("         5\0", 11)}));
+  t.GotoBookmark(kept[1]);
+  EXPECT_EQ(t.FieldByName("N")->AsInteger(), 2);
   EXPECT_EQ(ErrorOf([&] { t.SetRecNo(51); }), "Record request beyond range of table");
   EXPECT_EQ(ErrorOf([&] { t.GotoBookmark(QByteArray("        77\0", 11)); }),
             "Record request beyond range of table");

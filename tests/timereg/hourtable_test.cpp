@@ -310,6 +310,24 @@ TEST_F(HourTable, OverlappingPairAsksAndDeletesOnYes) {
   EXPECT_FALSE(gone.DelActieRec(Uren()));
 }
 
+// A block overlapping one read well before it (not the one just before) is found as well;
+// a block reaching less than half a minute into another does not overlap it.
+TEST_F(HourTable, OverlapWithAnyEarlierBlockIsFound) {
+  AddRow(me, At(2, 8, 0), At(2, 12, 0));
+  AddRow(me, At(2, 9, 0), At(2, 9, 30));        // inside the first
+  AddRow(me, At(2, 10, 0), At(2, 10, 30));      // inside the first only
+  AddRow(me, At(2, 11, 59, 45), At(2, 13, 0));  // 15 s into the first
+  AddRow(me, At(2, 12, 59), At(2, 14, 0));      // a minute into the one before
+  TScriptedDialogs dlg;
+  for (int i = 0; i < 3; ++i) dlg.Queue(TDialogAnswer::No);
+  TActieList week;
+  week.GetActieList(At(0, 0, 0), At(7, 0, 0));
+  EXPECT_EQ(week.Count(), 5);
+  QStringList asked;
+  for (const auto& shown : dlg.Shown()) asked << shown.text.section(' ', 6, 6);
+  EXPECT_EQ(asked, QStringList({"9:00-9:30", "10:00-10:30", "12:59-14:00"}));
+}
+
 TEST_F(HourTable, LoadErrorReopensTheTableAndAdvisesOptimising) {
   AddRow(me, At(3, 8, 0), At(3, 9, 0));
   Uren().Close();
@@ -379,6 +397,14 @@ TEST_F(HourTable, UnusualStoredTextsReadAsTheGeneralConversionsReadThem) {
       {"STOP", "0000000000000"}, {"AANTAL", "     3"},     {"AANTAL", "    -3"},
       {"AANTAL", "   1.5"},      {"AANTAL", "      "},
       {"STATUS", "V"},           {"STATUS", "v"},          {"STATUS", " "},
+      // Runs of eight digits, and the characters next to the digits' range inside them.
+      {"KLANT", "12345678  "},   {"KLANT", "  12345678"}, {"KLANT", "123456789 "},
+      {"KLANT", "00000:0005"},   {"KLANT", "0000/00005"}, {"KLANT", "0000\xB0" "00005"},
+      {"START", "  795000000 "}, {"START", "795000000   "}, {"START", "79500000 0  "},
+      {"START", "  7950000:0 "}, {"START", "123456789012"},
+      // Work texts: blanks, a non-breaking space (0xFF), a letter of the code page, nothing.
+      {"WERKZ", "  werk  "},     {"WERKZ", "\xFF" "werk\xFF"}, {"WERKZ", "caf\x82"},
+      {"WERKZ", " "},
   };
   TScriptedDialogs dlg;  // rows with an impossible stop are deleted with a message
   for (const TCase& c : cases) {
@@ -395,16 +421,21 @@ TEST_F(HourTable, UnusualStoredTextsReadAsTheGeneralConversionsReadThem) {
     };
     const qint64 klant = hb::TdmDBase::IdValue(text("KLANT"), -1);
     const qint64 product = hb::TdmDBase::IdValue(text("PRODUCT"), -1);
+    const double start = hb::StampToDateTime(text("START"));
     const double stop = hb::StampToDateTime(text("STOP"));
     const bool voorlopig = text("STATUS") == "V";
+    const QString werkz = text("WERKZ").trimmed();
     const int aantal = Uren().FieldByName("AANTAL")->AsInteger();
 
     TActieRec rec;
-    rec.GetActieRec(Uren());
+    const bool valid = rec.GetActieRec(Uren());
+    EXPECT_EQ(rec.Start, start);
     EXPECT_EQ(rec.Stop, stop);
     EXPECT_EQ(rec.Aantal, aantal);
     EXPECT_EQ(rec.Voorlopig, voorlopig);
-    if (rec.Stop > rec.Start) {  // else the row is deleted before the items are looked up
+    EXPECT_EQ(rec.Werkz, werkz);
+    EXPECT_EQ(rec.Werkz.isNull(), werkz.isNull());
+    if (valid) {  // else the row is deleted before the items are looked up
       EXPECT_EQ(rec.Klant->ID, hb::StamKlanten().FindOrPlaceholder(klant)->ID);
       EXPECT_EQ(rec.Product->ID, hb::StamProducten().FindOrPlaceholder(product)->ID);
       EXPECT_EQ(rec.Medewerker->ID, me);

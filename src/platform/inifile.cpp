@@ -91,10 +91,13 @@ QList<qint64> TIniFile::Signature() const {
 }
 
 void TIniFile::Load() const {
-  if (!QFileInfo::exists(fileName_)) {
+  // One stat call when the file is where it was found last (the usual case: settings are
+  // read per week shown); only a missing file is looked for again by its requested name.
+  QList<qint64> signature = Signature();
+  if (signature.isEmpty()) {
     fileName_ = FindExistingFile(requested_);
+    signature = Signature();
   }
-  const QList<qint64> signature = Signature();
   if (loaded_ && signature == signature_) return;
 
   lines_.clear();

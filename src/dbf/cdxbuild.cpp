@@ -10,6 +10,10 @@
 //   3. Interior nodes fill the same way and are written at 500 / (key length + 8) entries.
 //   4. At the end each level's open node is written, lowest first; the single node of the
 //      top level becomes the root. No keys at all give one empty root leaf.
+//
+// Leaves take consecutive blocks, so their images are gathered and written in runs of up to
+// 64 KB: one write call per run instead of one per node (a node written out of that order,
+// an interior one, ends the run first). Nothing reads the new nodes before the root is set.
 #include <memory>
 #include <vector>
 
@@ -27,7 +31,9 @@ class TCdxTreeWriter {
       : file_(file),
         keyLength_(keyLength),
         fill_(fill),
-        layout_(LeafLayoutFor(keyLength, recordCount, 3)) {}
+        layout_(LeafLayoutFor(keyLength, recordCount, 3)) {
+    run_.reserve(kRunBytes + kCdxBlock);
+  }
 
   void Add(const std::string& key, uint32_t recNo, bool more) {
     Push(0, TCdxEntry{key, recNo, 0}, more);
@@ -39,6 +45,7 @@ class TCdxTreeWriter {
       TLevel& lv = Level(0);
       lv.Offset = file_.Allocate(kCdxBlock);
       Write(0, lv, kCdxNoNode, true);
+      WriteRun();
       return lv.Offset;
     }
     for (size_t l = 0; l < levels_.size(); ++l) {
@@ -47,6 +54,7 @@ class TCdxTreeWriter {
       bool top = l + 1 == levels_.size() && lv.Left == kCdxNoNode;
       if (top) {
         Write(l, lv, kCdxNoNode, true);
+        WriteRun();
         return lv.Offset;
       }
       TCdxEntry up{lv.Node.Entries.back().Key, lv.Node.Entries.back().RecNo, lv.Offset};
@@ -107,19 +115,32 @@ class TCdxTreeWriter {
     lv.Node.Right = right;
     lv.Node.Root = root;
     lv.Node.Leaf = l == 0;
-    uint8_t buf[kCdxBlock];
+    if (!run_.empty() && (lv.Offset != runStart_ + run_.size() || run_.size() >= kRunBytes))
+      WriteRun();
+    if (run_.empty()) runStart_ = lv.Offset;
+    run_.resize(run_.size() + kCdxBlock);
+    uint8_t* buf = run_.data() + run_.size() - kCdxBlock;
     if (l == 0)
       EncodeLeaf(lv.Node, keyLength_, fill_, layout_, buf);
     else
       EncodeInterior(lv.Node, keyLength_, fill_, buf);
-    file_.Storage().WriteAt(lv.Offset, buf, sizeof buf);
   }
+
+  void WriteRun() {
+    if (run_.empty()) return;
+    file_.Storage().WriteAt(runStart_, run_.data(), run_.size());
+    run_.clear();
+  }
+
+  static constexpr size_t kRunBytes = 64 * 1024;
 
   TCdxFile& file_;
   int keyLength_;
   char fill_;
   TCdxLeafLayout layout_;
   std::vector<TLevel> levels_;
+  std::vector<uint8_t> run_;  // node images of consecutive blocks from runStart_, not written yet
+  uint32_t runStart_ = 0;
 };
 
 }  // namespace

@@ -558,11 +558,17 @@ TScriptedDialogs::~TScriptedDialogs() {
 }
 
 void TScriptedDialogs::Queue(TDialogAnswer answer) {
-  answers_.append({answer, {}, false});
+  TQueued q;
+  q.answer = answer;
+  answers_.append(q);
 }
 
 void TScriptedDialogs::QueueText(const QString& text) {
-  answers_.append({TDialogAnswer::Ok, text, true});
+  TQueued q;
+  q.answer = TDialogAnswer::Ok;
+  q.text = text;
+  q.hasText = true;
+  answers_.append(q);
 }
 
 void TScriptedDialogs::QueuePrintRange(int fromPage, int toPage) {
